@@ -1,0 +1,60 @@
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/MessageSink.h"
+#include "shell/MatchModeFile.h"
+
+namespace norven {
+
+// The postal check engine. Construction splits folder/data/KEN_ALL.CSV by prefecture into a work
+// folder private to this object and keeps the prefecture index; CheckRecord then checks one record
+// at a time. Destruction removes the work folder.
+class CheckProgram {
+ public:
+  // A failure while preparing is shown as an exception report (no owner) through sink and leaves
+  // TerminationRequested() true; construction itself returns normally.
+  CheckProgram(std::filesystem::path folder, MessageSink& sink);
+  ~CheckProgram();
+  CheckProgram(const CheckProgram&) = delete;
+  CheckProgram& operator=(const CheckProgram&) = delete;
+
+  bool TerminationRequested() const;
+  const std::filesystem::path& Folder() const;
+  const std::filesystem::path& WorkFolder() const;  // empty when it could not be made
+
+  // Called at the start of every record so that pending window events run (no-op by default).
+  void SetPendingEventsHook(std::function<void()> hook);
+
+  // A mode to use instead of data/setup.dat (the command-line tool's --mode); nullopt: the file.
+  void SetMatchModeOverride(std::optional<MatchMode> mode);
+
+  // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
+  // verdict, "？,住所変換エラー！", or "例外発生！" after an exception report owned by owner.
+  std::string CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields);
+
+  // The converted address of a normalised code, "" when the data has none, "例外発生！" after an
+  // exception report. Sets the candidates.
+  std::string LookUpPostalCode(OwnerHandle owner, const std::string& code);
+
+  // The match level (0-4) that address text reaches against candidate i from startLevel (0-2).
+  int MatchAddress(const std::string& text, int startLevel, int candidate);
+
+  const std::vector<std::string>& PrefectureIndex() const;
+  int CandidateCount() const;
+  const std::vector<std::string>& CandidatePrefectures() const;
+  const std::vector<std::string>& CandidateCities() const;
+  const std::vector<std::string>& CandidateTowns() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace norven

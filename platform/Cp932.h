@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norven {
+
+// Windows-31J (cp932, with the NEC and IBM extensions and the user-defined area) conversions.
+// Unicode text is UTF-8 or UTF-16; data texts are cp932 byte strings.
+
+// Characters cp932 lacks become "?". A character cp932 holds twice is written in the form Windows
+// writes it (the IBM extension rows FA-FC, never the NEC-selected rows ED/EE).
+std::string Utf8ToCp932(std::string_view utf8);
+std::string Utf16ToCp932(std::u16string_view utf16);
+
+// Invalid or undefined byte sequences become U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+std::u16string Cp932ToUtf16(std::string_view cp932);
+
+// cp932 -> Unicode -> cp932, as a text read as cp932 and written back comes out: invalid or
+// undefined sequences become "?", NEC-selected IBM characters take their IBM form. Table driven,
+// so it is cheap enough for whole address books.
+std::string RoundTripCp932(std::string_view cp932);
+
+// Lead byte of a two-byte cp932 character.
+inline bool IsCp932LeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool IsCp932LeadByte(char c) { return IsCp932LeadByte(static_cast<unsigned char>(c)); }
+
+// Second byte of a two-byte cp932 character.
+inline bool IsCp932TrailByte(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
+}  // namespace norven

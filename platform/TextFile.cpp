@@ -1,0 +1,175 @@
+#include "platform/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Cp932.h"
+#include "platform/PlatformError.h"
+
+namespace norven {
+namespace {
+
+std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8); }
+
+std::string ErrnoText(int err) { return Utf8ToCp932(std::strerror(err)); }
+
+[[noreturn]] void ThrowFileError(const char* kind, std::string_view what,
+                                 const std::filesystem::path& path, int err) {
+  throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) +
+                                (err != 0 ? Sjis("（") + ErrnoText(err) + Sjis("）") : ""));
+}
+
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
+  std::u16string out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    out += static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string PathForDisplay(const std::filesystem::path& path) { return Utf8ToCp932(path.string()); }
+
+std::string DecodeTextBytes(std::string_view bytes, TextEncoding* encoding) {
+  TextEncoding enc = TextEncoding::Cp932;
+  std::string text;
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    enc = TextEncoding::Utf8;
+    text = Utf8ToCp932(bytes.substr(3));
+  } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
+    enc = TextEncoding::Utf16LE;
+    text = Utf16ToCp932(Utf16FromBytes(bytes.substr(2), false));
+  } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
+    enc = TextEncoding::Utf16BE;
+    text = Utf16ToCp932(Utf16FromBytes(bytes.substr(2), true));
+  } else {
+    text = RoundTripCp932(bytes);
+  }
+  if (encoding != nullptr) *encoding = enc;
+  return text;
+}
+
+std::vector<std::string> SplitTextLines(std::string_view text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  const size_t n = text.size();
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') continue;
+    lines.emplace_back(text.substr(start, i - start));
+    if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < n) lines.emplace_back(text.substr(start));
+  return lines;
+}
+
+std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Cp932:
+      return std::string(cp932);
+    case TextEncoding::Utf8:
+      return "\xEF\xBB\xBF" + Cp932ToUtf8(cp932);
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE: {
+      const bool be = encoding == TextEncoding::Utf16BE;
+      std::string out = be ? "\xFE\xFF" : "\xFF\xFE";
+      for (char16_t u : Cp932ToUtf16(cp932)) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        out += be ? hi : lo;
+        out += be ? lo : hi;
+      }
+      return out;
+    }
+  }
+  return std::string(cp932);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
+  }
+  std::string bytes;
+  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got == 0) break;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      ::close(fd);
+      ThrowFileError(kFileReadError, "\" を読み込めません。", path, err);
+    }
+    bytes.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+TextFileContent LoadTextFile(const std::filesystem::path& path) {
+  TextFileContent content;
+  content.lines = SplitTextLines(DecodeTextBytes(ReadFileBytes(path), &content.encoding));
+  return content;
+}
+
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
+  mode_t mode = 0644;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) ThrowFileError(kFileWriteError, "\" に書き込めません。", path, EISDIR);
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+      ThrowFileError(kFileWriteError, "\" に書き込めません。", path, EACCES);
+    mode = st.st_mode & 07777;
+  }
+  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
+  std::string name = ".";
+  name.append(path.filename().string()).append(".XXXXXX");
+  std::string temp = (dir / name).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) ThrowFileError(kFileWriteError, "\" に書き込めません。", path, errno);
+  size_t done = 0;
+  int err = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      break;
+    }
+    done += static_cast<size_t>(put);
+  }
+  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    ThrowFileError(kFileWriteError, "\" に書き込めません。", path, err);
+  }
+}
+
+void SaveTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                  TextEncoding encoding) {
+  std::string text;
+  for (const auto& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  WriteFileAtomically(path, EncodeTextBytes(text, encoding));
+}
+
+}  // namespace norven

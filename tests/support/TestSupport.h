@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/MessageSink.h"
+
+namespace norven::test {
+
+// A fresh folder under the system's temporary directory, removed (recursively) on destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Records every message box and answers from a script (default: OK / Yes).
+class RecordingSink : public MessageSink {
+ public:
+  struct Shown {
+    OwnerHandle owner;
+    std::string text;  // cp932
+    std::string caption;
+    unsigned flags;
+  };
+  int Show(OwnerHandle owner, const std::string& text, const std::string& caption,
+           unsigned flags) override;
+  std::vector<Shown> shown;
+  std::vector<int> answers;  // consumed front to back; when empty: Yes for Yes/No, else OK
+};
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+std::string ReadBytes(const std::filesystem::path& path);
+
+// cp932 form of a UTF-8 literal (test shorthand).
+std::string S(std::string_view utf8);
+// UTF-8 form of cp932 bytes, for readable failure messages.
+std::string U(std::string_view cp932);
+
+// The folder holding data/KEN_ALL.CSV (the real 2023 postal data) unpacked from ../shared, or an
+// empty path when it is not there. Tests that need it skip with a reason.
+std::filesystem::path RealDataFolder();
+
+}  // namespace norven::test
+
+// Skips the current test when the real postal data is absent.
+#define NORVEN_REQUIRE_REAL_DATA()                                                        \
+  do {                                                                                    \
+    if (::norven::test::RealDataFolder().empty())                                         \
+      GTEST_SKIP() << "real KEN_ALL.CSV not found (expected ../shared/data/ken_all.zip)"; \
+  } while (0)
