@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "intake/ColumnMap.h"
+
+namespace norven {
+
+// A chosen column number beyond the fields of a record line.
+class RowFormatError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Fields 1-7 of a result row and the five record fields the check takes, from one record line.
+struct BuiltRow {
+  std::string row;                          // seven prepared fields, each followed by ","
+  std::array<std::string, 5> recordFields;  // postal code, address 1-4 (raw, "" when unchosen)
+};
+
+// Builds the row of one record line. fields is scratch space the caller reuses.
+// Throws RowFormatError when a chosen column is beyond the line's fields.
+BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
+                  std::vector<std::string>& fields);
+
+// Quotes a field so that comma-text splitting gives it back whole: a field holding any byte
+// 0x01-0x20, a quote or a comma is enclosed in quotes with its quotes doubled.
+std::string PrepareRowField(std::string_view field);
+
+// Line 0 of every result table: ",,,,,,,," (nine empty fields).
+const std::string& TitlePlaceholder();
+
+// Progress after line i (0-based) of n: floor((i + 1) * 100 / n).
+int ProgressPercent(long long i, long long n);
+
+}  // namespace norven

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "intake/ColumnMap.h"
+
+class QWidget;
+
+namespace norven {
+
+// What the progress window needs from the main window (which implements it).
+class RunHost {
+ public:
+  virtual ~RunHost() = default;
+  virtual std::vector<std::string> GetRecordLines() const = 0;  // fileLines, header included
+  virtual ColumnMap GetColumnMap() const = 0;
+  virtual bool HeaderOptionTicked() const = 0;  // CheckBox1
+  virtual void Reset1Execute() = 0;             // after a format error
+  virtual void RequestClose() = 0;              // close request: the quit question decides
+  virtual QWidget* MainWindow() = 0;            // shown / hidden by the minimise rule
+};
+
+}  // namespace norven
