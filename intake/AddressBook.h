@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norven {
+
+// Reads an address book into record lines: decoded (UTF-8 / UTF-16 mark, else cp932) to cp932,
+// line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that
+// comma-text splitting yields its CSV fields. Throws PlatformError when the file cannot be read.
+std::vector<std::string> LoadAddressBook(const std::filesystem::path& path);
+
+// Whole-text normalisation: text with every physical line followed by CR LF -> record lines, each
+// followed by CR LF.
+std::string NormaliseCsvText(std::string_view text);
+
+// One physical line (no line break) -> its record line.
+std::string NormaliseCsvLine(std::string_view line);
+
+}  // namespace norven

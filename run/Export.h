@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norven {
+
+// Export choices 0-7 of the results window ("［未選択］", "１．すべて", ...), cp932.
+const std::vector<std::string>& ExportChoiceItems();
+
+// Whether a verdict (cp932) is exported under a choice (1-7; any other number acts as 7).
+bool ExportChoiceTakes(int choice, const std::string& verdict);
+
+// The header line: the nine column titles joined by ",".
+std::string ExportHeaderLine();
+
+// Re-quotes one result row for the export file: the first nine fields, a field holding a comma or
+// a quote enclosed in quotes with its quotes doubled.
+std::string QuoteExportLine(std::string_view row);
+
+// The export file's lines: the header, then every result row (table line 1 on) whose verdict the
+// choice takes, quoted. Empty fields stay empty.
+std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice);
+
+// File name of the n-th export (UTF-8): n = 1 "ノルヴェンエクスポートファイル.csv", then
+// "ノルヴェンエクスポートファイル(n).csv".
+std::string ExportFileName(int n);
+
+// Writes the lines (cp932, CR LF, no mark) to a new file in folder under the first free export
+// name; never overwrites. A failed write removes its partial file. Returns the created path.
+// Throws PlatformError.
+std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& lines);
+
+}  // namespace norven
