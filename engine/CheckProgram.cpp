@@ -14,6 +14,9 @@ CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink&)
     : state_(std::make_unique<State>()) {
   state_->folder = std::move(folder);
 }
+CheckProgram::CheckProgram(DataFolder data, MessageSink&) : state_(std::make_unique<State>()) {
+  state_->folder = data.path.parent_path();
+}
 CheckProgram::~CheckProgram() = default;
 bool CheckProgram::TerminationRequested() const { return false; }
 const std::filesystem::path& CheckProgram::Folder() const { return state_->folder; }

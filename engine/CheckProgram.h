@@ -21,6 +21,13 @@ class CheckProgram {
   // A failure while preparing is shown as an exception report (no owner) through sink and leaves
   // TerminationRequested() true; construction itself returns normally.
   CheckProgram(std::filesystem::path folder, MessageSink& sink);
+
+  // The same with the data folder named directly: dataFolder/KEN_ALL.CSV and dataFolder/setup.dat
+  // (the command-line tool's --data-dir).
+  struct DataFolder {
+    std::filesystem::path path;
+  };
+  CheckProgram(DataFolder data, MessageSink& sink);
   ~CheckProgram();
   CheckProgram(const CheckProgram&) = delete;
   CheckProgram& operator=(const CheckProgram&) = delete;

@@ -33,6 +33,12 @@ std::filesystem::path SettingsFilePath(const std::filesystem::path& folder) {
 MatchModeFile::MatchModeFile(std::filesystem::path folder)
     : path_(SettingsFilePath(folder)) {}
 
+MatchModeFile MatchModeFile::AtPath(std::filesystem::path settingsFile) {
+  MatchModeFile file({});
+  file.path_ = std::move(settingsFile);
+  return file;
+}
+
 MatchMode MatchModeFile::Read() {
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0) {

@@ -27,6 +27,9 @@ class MatchModeFile {
  public:
   explicit MatchModeFile(std::filesystem::path folder);
 
+  // For a settings file at any path (the command-line tool's data folder).
+  static MatchModeFile AtPath(std::filesystem::path settingsFile);
+
   // A missing file is created with the default line; an unrecognised first line is repaired to it;
   // a file without any line fails with a list index error and is left unchanged.
   MatchMode Read();
