@@ -1,5 +1,7 @@
 #include "shell/UiFont.h"
 
+#include <QStringList>
+
 namespace norven {
 
 namespace {
@@ -8,10 +10,9 @@ const QString kFamily = QString::fromUtf8("ＭＳ Ｐゴシック");
 
 void InstallFontFallbacks() {
   static const bool done = [] {
-    QFont::insertSubstitutions(kFamily, {QStringLiteral("IPAPGothic"),
-                                         QStringLiteral("IPAPゴシック"),
-                                         QStringLiteral("IPAGothic"),
-                                         QStringLiteral("Noto Sans CJK JP")});
+    QFont::insertSubstitutions(kFamily, QStringList{QStringLiteral("IPAPGothic"),
+                                                    QString::fromUtf8("IPA Pゴシック"),
+                                                    QStringLiteral("IPAGothic")});
     return true;
   }();
   (void)done;
