@@ -1,0 +1,55 @@
+// The per-record check on arbitrary fields (separated by 0x1F in the input) under every mode:
+// the outcome always has one of its forms, and never the exception marker.
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/CheckProgram.h"
+#include "engine/Verdict.h"
+#include "tests/fuzz/FuzzPostalFixture.h"
+
+namespace {
+
+class AbortSink : public norven::MessageSink {
+ public:
+  int Show(norven::OwnerHandle, const std::string&, const std::string&, unsigned) override {
+    std::abort();  // no exception report is expected with intact data
+  }
+};
+
+norven::CheckProgram& Program() {
+  static AbortSink sink;
+  static norven::CheckProgram program(norven::fuzz::MakePostalFolder(), sink);
+  return program;
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  auto& program = Program();
+  const norven::MatchMode modes[] = {norven::MatchMode::All, norven::MatchMode::SkipPrefecture,
+                                     norven::MatchMode::NoMatching};
+  program.SetMatchModeOverride(modes[data[0] % 3]);
+  std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::array<std::string, 5> fields;
+  for (size_t k = 0; k < fields.size() && !rest.empty(); ++k) {
+    const size_t cut = rest.find('\x1F');
+    fields[k] = std::string(rest.substr(0, cut));
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+  }
+  const std::string outcome = program.CheckRecord(nullptr, fields);
+  bool known = false;
+  for (auto v : {norven::Verdict::ConversionError, norven::Verdict::Unmatched,
+                 norven::Verdict::PartlyOk, norven::Verdict::Ok}) {
+    known = known || EndsWith(outcome, "," + norven::VerdictText(v));
+  }
+  if (!known) std::abort();
+  return 0;
+}
