@@ -1,0 +1,16 @@
+#include "intake/ColumnConflict.h"
+
+namespace norven {
+
+ColumnConflict FindColumnConflict(const std::array<ColumnBoxState, 7>& boxes, int changed) {
+  const ColumnBoxState& b = boxes.at(changed);
+  if (b.index == 0) return kNoConflict;
+  for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+    if (i == changed) continue;
+    const ColumnBoxState& x = boxes[i];
+    if (x.index != 0 && x.text == b.text) return x.index == b.index ? kSameColumn : kSameLabel;
+  }
+  return kNoConflict;
+}
+
+}  // namespace norven

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace norven {
+
+// What a column box shows: the selected item's index (0 = "［未選択］") and its text.
+struct ColumnBoxState {
+  int index = 0;
+  std::string text;
+};
+
+// Why a choice in a column box is refused.
+enum ColumnConflict : int {
+  kNoConflict = 0,
+  kSameColumn = 1,  // another box holds the same column
+  kSameLabel = 2,   // another box holds a different column with the same label
+};
+
+// Looks at the other six boxes in order (enabled or not); the first whose text equals the changed
+// box's text, both with a column chosen, decides.
+ColumnConflict FindColumnConflict(const std::array<ColumnBoxState, 7>& boxes, int changed);
+
+}  // namespace norven
