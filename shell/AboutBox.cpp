@@ -1,11 +1,120 @@
-// Placeholder: the dialogs work replaces this file.
 #include "shell/AboutBox.h"
 
+#include <QFrame>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QShowEvent>
+#include <stdexcept>
+
+#include "platform/Cp932.h"
+#include "platform/ExceptionReport.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
+#include "shell/DialogPlacement.h"
+#include "shell/ProgramIcon.h"
+#include "shell/UiFont.h"
+
 namespace norven {
-TAboutBox::TAboutBox(const std::filesystem::path&, MessageSink&, std::function<void()>,
-                     QWidget* parent)
-    : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("バージョン情報"));
+
+namespace {
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->move(left, top);
+  label->adjustSize();
+  return label;
 }
+
+QString FromCp932(const std::string& text) { return QString::fromUtf8(Cp932ToUtf8(text)); }
+
+// Line i of about.dat; a missing line fails like any list index out of range.
+const std::string& AboutLine(const std::vector<std::string>& lines, size_t i,
+                             const std::filesystem::path& path) {
+  if (i >= lines.size())
+    throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
+                                             std::to_string(i) + Sjis(")。\"") +
+                                             PathForDisplay(path) + Sjis("\" に行が足りません。"));
+  return lines[i];
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(const std::filesystem::path& folder, MessageSink& sink,
+                     std::function<void()> closeRequest, QWidget* parent)
+    : QDialog(parent) {
+  setObjectName(QStringLiteral("AboutBox"));
+  setWindowTitle(QString::fromUtf8("バージョン情報"));
+  setFont(UiFont(12));
+  MakeFixedDialog(*this, 298, 244);
+
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setGeometry(8, 8, 282, 192);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setLineWidth(2);
+
+  ProgramIcon = new QLabel(Panel1);
+  ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+  ProgramIcon->setGeometry(16, 16, 64, 64);
+  ProgramIcon->setScaledContents(true);
+  ProgramIcon->setPixmap(QPixmap::fromImage(DrawProgramIcon(64)));
+
+  ProductName1 = MakeLabel(Panel1, "ProductName1", QString::fromUtf8("郵便番号と住所の "), 88, 24);
+  ProductName2 = new QLabel(QString::fromUtf8("ノルヴェンツール"), Panel1);
+  ProductName2->setObjectName(QStringLiteral("ProductName2"));
+  ProductName2->setFont(UiFont(21));
+  ProductName2->move(88, 40);
+  ProductName2->adjustSize();
+
+  Version = new QLabel(QStringLiteral("Version 1.0.0"), Panel1);
+  Version->setObjectName(QStringLiteral("Version"));
+  Version->setGeometry(88, 64, 164, 12);
+  Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+  DataBase = new QLabel(QString::fromUtf8("データベース：平成21年8月24日更新版"), Panel1);
+  DataBase->setObjectName(QStringLiteral("DataBase"));
+  DataBase->setGeometry(8, 112, 266, 12);
+  DataBase->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+  Copyright = new QLabel(QString::fromUtf8("Copyright © 2026 ノルヴェンツール開発チーム"), Panel1);
+  Copyright->setObjectName(QStringLiteral("Copyright"));
+  Copyright->setGeometry(8, 160, 266, 12);
+  Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+
+  OKButton = new QPushButton(QString::fromUtf8("閉じる"), this);
+  OKButton->setObjectName(QStringLiteral("OKButton"));
+  OKButton->setGeometry(210, 216, 80, 20);
+  OKButton->setDefault(true);
+  connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+
+  try {
+    ReadAboutFile(folder);
+  } catch (const std::exception& e) {
+    // The box is made before the main window shows: the report stands alone, on top.
+    ShowExceptionReport(sink, nullptr, e, ReportTail::Terminate, mb::kTopMost);
+    if (closeRequest) closeRequest();
+  } catch (...) {
+    ShowExceptionReport(sink, nullptr, std::runtime_error(""), ReportTail::Terminate, mb::kTopMost);
+    if (closeRequest) closeRequest();
+  }
+}
+
 TAboutBox::~TAboutBox() = default;
+
+void TAboutBox::ReadAboutFile(const std::filesystem::path& folder) {
+  const std::filesystem::path path = folder / "help" / "about.dat";
+  aboutLines_ = LoadTextFile(path).lines;
+  // Line by line, so that a one-line file still shows its version.
+  Version->setText(FromCp932(AboutLine(aboutLines_, 0, path)));
+  DataBase->setText(FromCp932(AboutLine(aboutLines_, 1, path)));
+}
+
+void TAboutBox::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) CentreOnScreen(*this);
+}
+
 }  // namespace norven

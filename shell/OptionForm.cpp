@@ -1,11 +1,143 @@
-// Placeholder: the dialogs work replaces this file.
 #include "shell/OptionForm.h"
 
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QStringList>
+#include <stdexcept>
+
+#include "shell/DialogPlacement.h"
+
 namespace norven {
-TOptionForm::TOptionForm(const std::filesystem::path&, MessageSink&, std::function<void()>,
-                         QWidget* parent)
-    : QDialog(parent) {
-  setWindowTitle(QString::fromUtf8("オプション"));
+
+namespace {
+
+// The dialog's own font; Linux rarely has Tahoma, so a Japanese proportional font stands in.
+QFont OptionFont() {
+  static const bool substituted = [] {
+    QFont::insertSubstitutions(
+        QStringLiteral("Tahoma"),
+        QStringList{QStringLiteral("IPAPGothic"), QString::fromUtf8("IPA Pゴシック"),
+                    QStringLiteral("IPAGothic")});
+    return true;
+  }();
+  (void)substituted;
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPixelSize(11);
+  return font;
 }
+
+QRadioButton* MakeRadioButton(QWidget* group, const char* text, int top) {
+  auto* button = new QRadioButton(QString::fromUtf8(text), group);
+  button->setGeometry(8, top, 304, 17);
+  return button;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* text, int left) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setGeometry(left, 112, 80, 20);
+  button->setAutoDefault(false);
+  return button;
+}
+
+}  // namespace
+
+TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
+                         std::function<void()> closeRequest, QWidget* parent)
+    : QDialog(parent), sink_(sink), closeRequest_(std::move(closeRequest)), settings_(folder) {
+  setObjectName(QStringLiteral("OptionForm"));
+  setWindowTitle(QString::fromUtf8("オプション"));
+  setFont(OptionFont());
+  MakeFixedDialog(*this, 336, 142);
+
+  GroupBox1 = new QGroupBox(QString::fromUtf8("住所照合チェック処理の設定"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+  GroupBox1->setGeometry(8, 8, 320, 88);
+  RadioButton1 =
+      MakeRadioButton(GroupBox1, "すべての照合を行う（都道府県名／市区町村名／町域名）", 24);
+  RadioButton2 = MakeRadioButton(GroupBox1, "都道府県名の照合を省略する", 40);
+  RadioButton3 = MakeRadioButton(GroupBox1, "照合を行わない", 56);
+  RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+  RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+  RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+  RadioButton1->setChecked(true);
+
+  Button1 = MakeButton(this, "確定", 162);
+  Button2 = MakeButton(this, "キャンセル", 248);
+  Button1->setObjectName(QStringLiteral("Button1"));
+  Button2->setObjectName(QStringLiteral("Button2"));
+
+  for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
+    connect(button, &QRadioButton::toggled, this, [this](bool checked) {
+      if (checked) RadioButton1Click();
+    });
+  }
+  connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
 TOptionForm::~TOptionForm() = default;
+
+void TOptionForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // A window coming back from the task bar is no new showing.
+  if (event->spontaneous()) return;
+  CentreOnScreen(*this);
+  FormShow();
+}
+
+QRadioButton* TOptionForm::RadioButtonOf(MatchMode mode) const {
+  switch (mode) {
+    case MatchMode::SkipPrefecture:
+      return RadioButton2;
+    case MatchMode::NoMatching:
+      return RadioButton3;
+    case MatchMode::All:
+      break;
+  }
+  return RadioButton1;
+}
+
+void TOptionForm::FormShow() {
+  // Selecting the stored mode below raises the radio buttons' click; it must not enable "確定".
+  ready_ = 0;
+  Button1->setEnabled(false);
+  try {
+    QRadioButton* stored = RadioButtonOf(settings_.Read());
+    stored->setChecked(true);
+    stored->setFocus();
+    ready_ = 1;
+  } catch (const std::exception& e) {
+    Report(e, ReportTail::Terminate);
+  } catch (...) {
+    Report(std::runtime_error(""), ReportTail::Terminate);
+  }
+}
+
+void TOptionForm::RadioButton1Click() {
+  if (ready_ != 0) Button1->setEnabled(true);
+}
+
+void TOptionForm::Button1Click() {
+  const MatchMode mode = RadioButton1->isChecked()   ? MatchMode::All
+                         : RadioButton2->isChecked() ? MatchMode::SkipPrefecture
+                                                     : MatchMode::NoMatching;
+  try {
+    settings_.Write(mode);
+  } catch (const std::exception& e) {
+    Report(e, ReportTail::Abort);
+    return;
+  } catch (...) {
+    Report(std::runtime_error(""), ReportTail::Abort);
+    return;
+  }
+  accept();
+}
+
+void TOptionForm::Report(const std::exception& e, ReportTail tail) {
+  ShowExceptionReport(sink_, static_cast<QWidget*>(this), e, tail);
+  if (closeRequest_) closeRequest_();
+}
+
 }  // namespace norven

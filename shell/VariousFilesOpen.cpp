@@ -1,0 +1,37 @@
+#include "shell/VariousFilesOpen.h"
+
+#include <vector>
+
+namespace norven {
+
+std::optional<std::string> DocumentFolder(std::string_view path) {
+  std::vector<std::string_view> pieces;
+  if (path.starts_with('/')) pieces.emplace_back();  // the root, joined back as "/"
+  for (size_t start = 0; start <= path.size();) {
+    size_t end = path.find('/', start);
+    if (end == std::string_view::npos) end = path.size();
+    if (end > start) pieces.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  if (pieces.size() < 2) return std::nullopt;
+  std::string built = std::string(pieces[0]) + "/";
+  std::string directory = built;
+  built += pieces[1];
+  for (size_t i = 2; i < pieces.size(); ++i) {
+    directory = built;
+    built += "/";
+    built += pieces[i];
+  }
+  return directory;
+}
+
+int VariousFilesOpen::Open() {
+  if (fileName_.empty()) return 0;
+  // A web address has no folder to start in.
+  if (IsWebAddress(fileName_)) return opener_.Open(fileName_, {}) ? 1 : 0;
+  const std::optional<std::string> directory = DocumentFolder(fileName_);
+  if (!directory) return 0;
+  return opener_.Open(fileName_, *directory) ? 1 : 0;
+}
+
+}  // namespace norven
