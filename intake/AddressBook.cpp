@@ -1,15 +1,219 @@
-// Placeholder: the address book work replaces this file.
 #include "intake/AddressBook.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "intake/CommaText.h"
 #include "platform/TextFile.h"
 
 namespace norven {
-std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
-  std::vector<std::string> out;
-  for (auto& l : LoadTextFile(path).lines)
-    if (!l.empty()) out.push_back(l);
+namespace {
+
+// Cuts text into logical lines: a line break (CR LF, lone CR or lone LF) inside quotes joins the
+// two physical lines with nothing between them. The quote switch is never reset at a line end, so
+// a stray quote keeps joining lines up to the next quote anywhere in the text. Empty lines are
+// skipped. scratch holds the pieces of a line that spans physical lines.
+template <class Emit>
+void ForEachJoinedLine(std::string_view text, std::string& scratch, Emit emit) {
+  scratch.clear();
+  bool inside = false;
+  size_t start = 0;
+  const size_t n = text.size();
+  auto finish = [&](size_t end) {
+    if (scratch.empty()) {
+      if (end > start) emit(text.substr(start, end - start));
+    } else {
+      scratch.append(text.substr(start, end - start));
+      emit(std::string_view(scratch));
+      scratch.clear();
+    }
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      inside = !inside;
+    } else if (c == '\r' || c == '\n') {
+      const size_t end = i;
+      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
+      if (inside) {
+        scratch.append(text.substr(start, end - start));
+      } else {
+        finish(end);
+      }
+      start = i + 1;
+    }
+  }
+  finish(n);
+}
+
+// A run of quotes starting at i: its length.
+size_t QuoteRun(std::string_view line, size_t i) {
+  size_t k = 0;
+  while (i + k < line.size() && line[i + k] == '"') ++k;
+  return k;
+}
+
+// Splitting white space once blanks have been protected: control characters only.
+bool IsControl(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  return b >= 0x01 && b <= 0x1F;
+}
+
+// Whether an item's value needs quotes in the record line so that comma-text splitting gives it
+// back whole: any white space the splitting knows (0x01-0x20) or a comma, or a leading quote.
+bool NeedsQuotes(std::string_view value) {
+  if (!value.empty() && value.front() == '"') return true;
+  return std::any_of(value.begin(), value.end(),
+                     [](char c) { return IsCommaTextBlank(c) || c == ','; });
+}
+
+// Appends text with every quote run of length m shortened to ceil(m / 2) quotes (a doubled quote
+// reads as one, a lone quote stays).
+void AppendHalvedQuotes(std::string& out, std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] != '"') {
+      const size_t q = text.find('"', i);
+      const size_t end = q == std::string_view::npos ? text.size() : q;
+      out.append(text.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    const size_t m = QuoteRun(text, i);
+    out.append((m + 1) / 2, '"');
+    i += m;
+  }
+}
+
+// One item of a line: its text in the line; for a quoted item what lies between the opening and
+// the closing quote, doubled quotes as written.
+using Item = std::string_view;
+
+void AppendItem(std::string& out, Item raw, std::string& value) {
+  value.clear();
+  AppendHalvedQuotes(value, raw);
+  if (NeedsQuotes(value)) {
+    // raw already holds every quote doubled where the value holds one (or, for a lone quote in an
+    // unquoted item, as it was written).
+    out += '"';
+    out.append(raw);
+    out += '"';
+  } else {
+    out.append(value);
+  }
+}
+
+// The items of a line as comma-text splitting finds them once every blank counts as an ordinary
+// character: control characters and commas separate, an item that starts with a quote is read
+// up to its closing quote (doubled quotes inside are content), any other item runs to the next
+// comma or control character and keeps its quotes.
+void SplitItems(std::string_view line, std::vector<Item>& items) {
+  items.clear();
+  if (const void* nul = std::memchr(line.data(), '\0', line.size()))
+    line = line.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - line.data()));
+  const size_t n = line.size();
+  size_t i = 0;
+  auto skipControls = [&] {
+    while (i < n && IsControl(line[i])) ++i;
+  };
+  // Scans quoted content from i to its closing quote (the last quote of an odd run); returns the
+  // content and leaves i after the closing quote.
+  auto quotedContent = [&]() {
+    const size_t start = i;
+    for (;;) {
+      const size_t q = line.find('"', i);
+      if (q == std::string_view::npos) {
+        i = n;
+        return line.substr(start);
+      }
+      const size_t m = QuoteRun(line, q);
+      if (m % 2 == 0) {
+        i = q + m;
+        continue;
+      }
+      i = q + m;
+      return line.substr(start, q + m - 1 - start);
+    }
+  };
+  skipControls();
+  while (i < n) {
+    Item& item = items.emplace_back();
+    if (line[i] == '"') {
+      // The quotes after the opening one pair up as content or close the field, so "" is an
+      // empty field and """x""" is "x".
+      ++i;
+      item = quotedContent();
+    } else {
+      const size_t start = i;
+      while (i < n && line[i] != ',' && !IsControl(line[i])) ++i;
+      item = line.substr(start, i - start);
+    }
+    skipControls();
+    if (i < n && line[i] == ',') {
+      if (i == n - 1) items.emplace_back();
+      ++i;
+      skipControls();
+    }
+  }
+}
+
+void AppendNormalisedLine(std::string& out, std::string_view line, std::vector<Item>& items,
+                          std::string& value) {
+  const bool hasBlank = line.find(' ') != std::string_view::npos;
+  if (!hasBlank && line.find("\"\"") == std::string_view::npos) {
+    out.append(line);
+    return;
+  }
+  SplitItems(line, items);
+  if (items.empty()) {  // nothing before a NUL byte: keep the line, a record line is never empty
+    out.append(line);
+    return;
+  }
+  if (items.size() == 1 && items.front().empty()) {
+    out += "\"\"";  // a lone empty field must stay one field
+    return;
+  }
+  for (size_t j = 0; j < items.size(); ++j) {
+    if (j > 0) out += ',';
+    AppendItem(out, items[j], value);
+  }
+}
+
+}  // namespace
+
+std::string NormaliseCsvLine(std::string_view line) {
+  std::string out;
+  out.reserve(line.size() + 8);
+  std::vector<Item> items;
+  std::string value;
+  AppendNormalisedLine(out, line, items, value);
   return out;
 }
-std::string NormaliseCsvText(std::string_view text) { return std::string(text); }
-std::string NormaliseCsvLine(std::string_view line) { return std::string(line); }
+
+std::string NormaliseCsvText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  std::string scratch, value;
+  std::vector<Item> items;
+  ForEachJoinedLine(text, scratch, [&](std::string_view line) {
+    AppendNormalisedLine(out, line, items, value);
+    out += "\r\n";
+  });
+  return out;
+}
+
+std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
+  std::string text = DecodeTextBytes(ReadFileBytes(path));
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+  std::string scratch, value;
+  std::vector<Item> items;
+  ForEachJoinedLine(text, scratch, [&](std::string_view line) {
+    std::string& out = lines.emplace_back();
+    out.reserve(line.size());
+    AppendNormalisedLine(out, line, items, value);
+  });
+  lines.shrink_to_fit();
+  return lines;
+}
+
 }  // namespace norven
