@@ -1,32 +1,200 @@
-// Placeholder: the run window work replaces this file.
 #include "run/ProgressForm.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindowStateChangeEvent>
 
 #include "engine/CheckProgram.h"
+#include "platform/Sjis.h"
+#include "run/DiagnosisRun.h"
+#include "run/ResultForm.h"
+#include "run/ResultRow.h"
+#include "run/RunHost.h"
+#include "shell/UiFont.h"
 
 namespace norven {
 
-TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& sink, RunHost&,
-                             TResultForm&, QWidget* parent)
-    : QDialog(parent), program_(std::make_unique<CheckProgram>(folder, sink)) {
-  setWindowTitle(QString::fromUtf8("処理中..."));
-  GroupBox1 = new QGroupBox(this);
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& sink, RunHost& host,
+                             TResultForm& results, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      sink_(sink),
+      host_(host),
+      results_(results) {
+  setObjectName(QStringLiteral("ProgressForm"));
+  setWindowTitle(Q("処理中..."));
+  setFont(UiFont(12));
+  setFixedSize(416, 108);
+
+  GroupBox1 = new QGroupBox(Q("進捗状況"), this);
+  GroupBox1->setGeometry(8, 8, 400, 56);
   Label1 = new QLabel(QStringLiteral("0%"), GroupBox1);
+  Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  Label1->setGeometry(360, 10, 32, std::max(12, Label1->fontMetrics().height()));
   ProgressBar1 = new QProgressBar(GroupBox1);
-  Button1 = new QPushButton(this);
+  ProgressBar1->setGeometry(8, 24, 384, 16);
+  ProgressBar1->setTextVisible(false);
+  Button1 = new QPushButton(Q("キャンセル"), this);
+  Button1->setGeometry(328, 80, 80, 20);
+  Button1->setAutoDefault(false);
+  connect(Button1, &QPushButton::clicked, this, &TProgressForm::Button1Click);
+
+  program_ = std::make_unique<CheckProgram>(folder, sink);
+  program_->SetPendingEventsHook([this] { LetPendingEventsRun(); });
 }
+
 TProgressForm::~TProgressForm() = default;
+
 CheckProgram& TProgressForm::Program() { return *program_; }
+
 bool TProgressForm::TerminationRequested() const { return program_->TerminationRequested(); }
+
 void TProgressForm::PrepareRun(int maximum) {
   Label1->setText(QStringLiteral("0%"));
   ProgressBar1->setRange(0, maximum);
   ProgressBar1->setValue(0);
 }
+
 void TProgressForm::ResetRunState() { runState_ = 0; }
+
+void TProgressForm::setVisible(bool visible) {
+  // Centred on the screen rather than on the main window.
+  if (visible && !isVisible()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      const QRect area = screen->geometry();
+      move(area.left() + (area.width() - width()) / 2, area.top() + (area.height() - height()) / 2);
+    }
+  }
+  QDialog::setVisible(visible);
+}
+
+void TProgressForm::QueueActivation() {
+  QMetaObject::invokeMethod(this, &TProgressForm::FormActivate, Qt::QueuedConnection);
+}
+
+void TProgressForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Queued, so that the run starts inside the modal loop that exec() enters after showing.
+  if (!event->spontaneous()) QueueActivation();
+}
+
+void TProgressForm::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    QueueActivation();
+  } else if (event->type() == QEvent::WindowStateChange) {
+    // Minimising the progress window takes the main window out of the way; bringing it back
+    // (the user restoring it, or the window closing) shows the main window again.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    const bool wasMinimised = change->oldState().testFlag(Qt::WindowMinimized);
+    const bool minimised = windowState().testFlag(Qt::WindowMinimized);
+    if (QWidget* main = host_.MainWindow(); main != nullptr && wasMinimised != minimised)
+      main->setVisible(!minimised);
+  }
+}
+
+void TProgressForm::done(int result) {
+  if (running_) return;
+  // A window minimised during the run opens normal the next time.
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  QDialog::done(result);
+}
+
+void TProgressForm::Button1Click() { runState_ = -1; }
+
+void TProgressForm::FormActivate() {
+  if (runState_ != 0 || !isVisible()) return;
+  runState_ = 1;
+  running_ = true;
+  RunDiagnosis();
+  running_ = false;
+  reject();
+}
+
+void TProgressForm::LetPendingEventsRun() {
+  if (sinceEvents_.isValid() && sinceEvents_.elapsed() < eventInterval_.count()) return;
+  QCoreApplication::processEvents();
+  sinceEvents_.start();
+}
+
+void TProgressForm::ShowProgress(std::size_t line, std::size_t lines) {
+  // The label and the bar change at most a few hundred times a run, whatever its size; they are
+  // painted when pending events get their turn.
+  const int percent = ProgressPercent(static_cast<long long>(line), static_cast<long long>(lines));
+  if (percent != shownPercent_) {
+    shownPercent_ = percent;
+    Label1->setText(QString::number(percent) + QLatin1Char('%'));
+  }
+  ProgressBar1->setValue(ProgressBar1->value() + 1);
+  emit RecordChecked(static_cast<int>(line));
+}
+
+void TProgressForm::RunDiagnosis() {
+  OwnerHandle owner = static_cast<QWidget*>(this);
+  static const std::string errorCaption = Sjis("エラー");
+  shownPercent_ = -1;
+  sinceEvents_.invalidate();
+  RunCallbacks callbacks;
+  callbacks.keepGoing = [this] { return runState_ == 1; };
+  callbacks.progress = [this](std::size_t line, std::size_t lines) { ShowProgress(line, lines); };
+
+  RunEnd end = RunEnd::FormatError;
+  std::vector<std::string> table;
+  try {
+    const std::vector<std::string> lines = host_.GetRecordLines();
+    RunResult result = norven::RunDiagnosis(*program_, owner, lines, host_.GetColumnMap(),
+                                            host_.HeaderOptionTicked(), callbacks);
+    end = result.end;
+    table = std::move(result.table);
+  } catch (...) {
+    // Whatever breaks inside the record loop counts as a malformed address book.
+    end = RunEnd::FormatError;
+  }
+
+  try {
+    switch (end) {
+      case RunEnd::Completed:
+        results_.SetResultTable(std::move(table));
+        if (QWidget* main = host_.MainWindow(); main != nullptr && main->isHidden()) main->show();
+        if (results_.isMinimized()) results_.FormShow();
+        results_.show();
+        results_.raise();
+        results_.activateWindow();
+        break;
+      case RunEnd::Cancelled:
+        break;
+      case RunEnd::FormatError: {
+        static const std::string text =
+            Sjis("CSVファイル内の書式に誤りがあるようです！確認してください。");
+        sink_.Show(owner, text, errorCaption, mb::kError);
+        host_.Reset1Execute();
+        break;
+      }
+      case RunEnd::ExceptionMarker: {
+        static const std::string text =
+            Sjis("例外が発生したため、アプリケーションを強制終了します！");
+        sink_.Show(owner, text, errorCaption, mb::kError);
+        runState_ = 0;
+        host_.RequestClose();
+        break;
+      }
+    }
+  } catch (...) {
+    // Handing over the results or a message box failed: nothing more can be done for this run.
+  }
+}
 
 }  // namespace norven

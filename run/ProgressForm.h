@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 
@@ -32,17 +35,51 @@ class TProgressForm : public QDialog {
   // Continue1Execute: Label1 "0%", bar 0..maximum at 0.
   void PrepareRun(int maximum);
   void ResetRunState();
+  // 0 ready (the next activation runs), 1 running or finished, -1 cancelled by the user.
   int RunState() const { return runState_; }
+
+  // Starts the run unless one has started since ResetRunState. Called (queued) whenever the window
+  // is shown or activated, so it always runs inside the modal loop.
+  void FormActivate();
+  void Button1Click();  // Cancel: the run stops before keeping the record being checked
+
+  // How often pending window events get their turn between records (0: before every record).
+  void SetEventInterval(std::chrono::milliseconds interval) { eventInterval_ = interval; }
+
+  // Stays open while a run is going on; the run ends the showing itself when it returns.
+  void done(int result) override;
+  // Centred on the screen each time it is shown.
+  void setVisible(bool visible) override;
 
   QLabel* Label1 = nullptr;
   QProgressBar* ProgressBar1 = nullptr;
   QPushButton* Button1 = nullptr;
   QGroupBox* GroupBox1 = nullptr;
 
+ signals:
+  // After each record's row was kept and Label1 and the bar show it; line is the 0-based index of
+  // the record line.
+  void RecordChecked(int line);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
  private:
+  void RunDiagnosis();
+  void ShowProgress(std::size_t line, std::size_t lines);
+  void LetPendingEventsRun();
+  void QueueActivation();
+
+  MessageSink& sink_;
+  RunHost& host_;
+  TResultForm& results_;
   int runState_ = 0;
+  bool running_ = false;
+  int shownPercent_ = -1;
+  std::chrono::milliseconds eventInterval_{40};
+  QElapsedTimer sinceEvents_;
   std::unique_ptr<CheckProgram> program_;
-  // implementation details added by the run window work
 };
 
 }  // namespace norven

@@ -1,15 +1,279 @@
-// Placeholder: the run window work replaces this file.
 #include "run/ResultForm.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTableView>
+#include <exception>
+
+#include "platform/Cp932.h"
+#include "platform/ExceptionReport.h"
+#include "platform/ProgramPaths.h"
+#include "platform/Sjis.h"
+#include "run/Export.h"
+#include "run/ResultCellDelegate.h"
+#include "run/ResultTableModel.h"
+#include "run/ResultWindowSizing.h"
+#include "shell/UiFont.h"
+
 namespace norven {
+
 namespace {
-std::vector<std::string> lines;
+
+constexpr int kClientWidth = 632;
+constexpr int kClientHeight = 360;
+constexpr int kBlankRowsBeforeFirstRun = 99;  // 100 grid rows, the title row included
+constexpr int kColumnWidths[ResultTableModel::kColumns] = {88,  88,  80,  120, 120,
+                                                           120, 120, 120, 120};
+constexpr int kRowHeight = 16;
+
+const QColor kNavy(0, 0, 128);
+const QColor kBlue(0, 0, 255);
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The explanation behind each help label: heading, two line feeds, reason, line feed, advice.
+std::string HelpText(int label) {
+  static const char* const texts[3][3] = {{"「診断結果」の「住所変換エラー！」に関して",
+                                           "チェックプログラムにより、郵便番号データに誤りがあると"
+                                           "思われる場合に表示されるメッセージです。",
+                                           "よって、このメッセージが表示された場合には、郵便番号デ"
+                                           "ータを確認していただく必要があります。"},
+                                          {"「診断結果」の「住所アンマッチ！」に関して",
+                                           "チェックプログラムにより、郵便番号データおよび住所デー"
+                                           "タのどちらか一方、または両方に誤りがある"
+                                           "と思われる場合に表示されるメッセージです。",
+                                           "よって、このメッセージが表示された場合には、郵便番号デ"
+                                           "ータおよび住所データを確認していただく必"
+                                           "要があります。"},
+                                          {"「診断結果」の「一部を除きＯＫ！」に関して",
+                                           "チェックプログラムにより、町域名の照合を除いては誤りが"
+                                           "なかったと思われる場合に表示されるメッセ"
+                                           "ージです。",
+                                           "このメッセージが表示された場合には、念のため郵便番号デ"
+                                           "ータおよび住所データの町域名部分を確認し"
+                                           "ていただく事が望ましいでしょう。"}};
+  const auto& t = texts[label];
+  return Sjis(std::string(t[0]) + "\n\n" + t[1] + "\n" + t[2]);
 }
-TResultForm::TResultForm(MessageSink&, QWidget* parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle(QString::fromUtf8("処理結果"));
+
+void SetTextColour(QLabel* label, const QColor& colour) {
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, colour);
+  label->setPalette(palette);
 }
+
+}  // namespace
+
+TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
+    : QWidget(parent, Qt::Window), sink_(sink) {
+  setObjectName(QStringLiteral("ResultForm"));
+  setWindowTitle(Q("処理結果"));
+  setFont(UiFont(12));
+  resize(kClientWidth, kClientHeight);
+
+  Label1 = new QLabel(Q("結果表示："), this);
+  Label1->setGeometry(8, 8, 54, 12);
+
+  model_ = new ResultTableModel(this);
+  model_->SetBlankRows(kBlankRowsBeforeFirstRun);
+  StringGrid1 = new QTableView(this);
+  StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
+  StringGrid1->setModel(model_);
+  StringGrid1->setItemDelegate(new ResultCellDelegate(StringGrid1));
+  StringGrid1->setFont(UiFont(12));
+  StringGrid1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  StringGrid1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
+  StringGrid1->setShowGrid(true);
+  StringGrid1->setWordWrap(false);
+  StringGrid1->setCornerButtonEnabled(false);
+  QHeaderView* rows = StringGrid1->verticalHeader();
+  rows->hide();
+  rows->setMinimumSectionSize(1);
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(kRowHeight);
+  QHeaderView* titles = StringGrid1->horizontalHeader();
+  titles->setSectionResizeMode(QHeaderView::Interactive);
+  titles->setHighlightSections(false);
+  titles->setSectionsClickable(false);
+  titles->setDefaultAlignment(Qt::AlignCenter);
+  titles->setMinimumSectionSize(1);
+  for (int c = 0; c < ResultTableModel::kColumns; ++c) titles->resizeSection(c, kColumnWidths[c]);
+
+  const char* const helpCaptions[3] = {"「診断結果」の「住所変換エラー！」に関して..",
+                                       "「診断結果」の「住所アンマッチ！」に関して...",
+                                       "「診断結果」の「一部を除きＯＫ！」に関して..."};
+  const int helpWidths[3] = {224, 221, 220};
+  QLabel** helpLabels[3] = {&Label2, &Label3, &Label4};
+  QFont helpFont = UiFont(12);
+  helpFont.setUnderline(true);
+  for (int i = 0; i < 3; ++i) {
+    QLabel* label = new QLabel(Q(helpCaptions[i]), this);
+    label->setFont(helpFont);
+    label->resize(helpWidths[i], std::max(12, label->fontMetrics().height()));
+    label->setCursor(Qt::PointingHandCursor);
+    label->setToolTip(Q("クリックしてください！"));
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
+    SetTextColour(label, kNavy);
+    *helpLabels[i] = label;
+  }
+
+  GroupBox1 = new QGroupBox(Q("「結果表示」の内容をエクスポート"), this);
+  GroupBox1->resize(264, 60);
+  ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setGeometry(8, 24, 160, 20);
+  for (const std::string& item : ExportChoiceItems())
+    ComboBox1->addItem(QString::fromUtf8(Cp932ToUtf8(item)));
+  ComboBox1->setCurrentIndex(0);
+  Button1 = new QPushButton(Q("実行"), GroupBox1);
+  Button1->setGeometry(176, 24, 80, 20);
+  Button1->setEnabled(false);
+  Button2 = new QPushButton(Q("閉じる"), this);
+  Button2->resize(82, 20);
+
+  // Only a choice the user makes enables the export button.
+  connect(ComboBox1, &QComboBox::activated, this, &TResultForm::ComboBox1Change);
+  connect(Button1, &QPushButton::clicked, this, &TResultForm::Button1Click);
+  connect(Button2, &QPushButton::clicked, this, &TResultForm::Button2Click);
+}
+
 TResultForm::~TResultForm() = default;
-void TResultForm::SetResultTable(std::vector<std::string> table) { lines = std::move(table); }
-const std::vector<std::string>& TResultForm::ResultLines() const { return lines; }
-void TResultForm::FormShow() {}
+
+void TResultForm::SetResultTable(std::vector<std::string> table) {
+  model_->SetTable(std::move(table));
+}
+
+const std::vector<std::string>& TResultForm::ResultLines() const { return model_->Table(); }
+
+void TResultForm::setVisible(bool visible) {
+  if (visible && !isVisible()) FormShow();
+  QWidget::setVisible(visible);
+}
+
+void TResultForm::FormShow() {
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QSize size = screen->geometry().size();
+  const ResultWindowPlacement p = PlaceResultWindow(size.width(), size.height());
+  // The placement is the outer rectangle; the frame is known once the window has been shown.
+  const int frameWidth = frameGeometry().width() - geometry().width();
+  const int frameHeight = frameGeometry().height() - geometry().height();
+  move(p.left, p.top);
+  resize(p.width - frameWidth, p.height - frameHeight);
+  if (p.maximise) setWindowState(Qt::WindowMaximized);
+}
+
+void TResultForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Everything below the grid keeps its distance from the bottom (and the export group and the
+  // close button from the right); the grid takes the rest.
+  const int w = width();
+  const int h = height();
+  StringGrid1->setGeometry(8, 24, std::max(0, w - 16), std::max(0, h - 108));
+  Label2->move(24, h - 64);
+  Label3->move(24, h - 44);
+  Label4->move(24, h - 24);
+  GroupBox1->move(w - 370, h - 68);
+  Button2->move(w - 90, h - 44);
+}
+
+QLabel* TResultForm::HelpLabel(QObject* sender) const {
+  if (sender == Label2) return Label2;
+  if (sender == Label3) return Label3;
+  return Label4;
+}
+
+bool TResultForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != Label2 && watched != Label3 && watched != Label4)
+    return QWidget::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+      Label2MouseMove(watched);
+      break;
+    case QEvent::Leave:
+      Label2MouseLeave(watched);
+      break;
+    case QEvent::MouseButtonRelease: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton &&
+          static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
+        Label2Click(watched);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TResultForm::Label2MouseMove(QObject* sender) { SetTextColour(HelpLabel(sender), kBlue); }
+
+void TResultForm::Label2MouseLeave(QObject* sender) { SetTextColour(HelpLabel(sender), kNavy); }
+
+void TResultForm::Label2Click(QObject* sender) {
+  try {
+    const QLabel* label = HelpLabel(sender);
+    const int which = label == Label2 ? 0 : label == Label3 ? 1 : 2;
+    static const std::string caption = Sjis("情報");
+    sink_.Show(static_cast<QWidget*>(this), HelpText(which), caption, mb::kInformation);
+  } catch (const std::exception& e) {
+    ShowExceptionReport(sink_, static_cast<QWidget*>(this), e, ReportTail::Abort);
+  }
+}
+
+void TResultForm::ComboBox1Change(int index) { Button1->setEnabled(index != 0); }
+
+void TResultForm::ResetExportChoice() {
+  ComboBox1->setCurrentIndex(0);
+  Button1->setEnabled(false);
+}
+
+void TResultForm::Button1Click() {
+  OwnerHandle owner = static_cast<QWidget*>(this);
+  // A message box that cannot be shown leaves nothing to report to.
+  auto tell = [&](const std::string& text, const std::string& caption, unsigned flags) {
+    try {
+      sink_.Show(owner, text, caption, flags);
+    } catch (...) {
+    }
+  };
+  std::string created;
+  try {
+    const std::vector<std::string> lines =
+        BuildExportLines(ResultLines(), ComboBox1->currentIndex());
+    const std::filesystem::path path = WriteExportFile(DesktopFolder(), lines);
+    ResetExportChoice();
+    created = Utf8ToCp932(path.filename().string());
+  } catch (...) {
+    // WriteExportFile leaves no partial file behind; the choice stays so the user can retry.
+    static const std::string text =
+        Sjis("作成しようとしたファイルのエクスポートエラーが発生しました！");
+    static const std::string caption = Sjis("エラー");
+    tell(text, caption, mb::kError);
+    return;
+  }
+  static const std::string before = Sjis("デスクトップ上に、「");
+  static const std::string after = Sjis("」を作成しました！");
+  static const std::string caption = Sjis("情報");
+  tell(before + created + after, caption, mb::kInformation);
+}
+
+void TResultForm::Button2Click() {
+  StringGrid1->setFocus();
+  ResetExportChoice();
+  close();
+}
+
 }  // namespace norven

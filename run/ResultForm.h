@@ -6,7 +6,15 @@
 
 #include "platform/MessageSink.h"
 
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
 namespace norven {
+
+class ResultTableModel;
 
 // The results window "処理結果": the last completed run's result table in a grid (a model over the
 // result rows), the three help labels and the export group.
@@ -19,10 +27,42 @@ class TResultForm : public QWidget {
   // Replaces the shown results by a result table (title placeholder first), as the run built it.
   void SetResultTable(std::vector<std::string> table);
   const std::vector<std::string>& ResultLines() const;
+  ResultTableModel& Model() { return *model_; }
 
   // The sizing step for the current screen (also called by the run when the window is minimised).
   void FormShow();
-  // details added by the run window work
+
+  // Each window going from hidden to shown gets the sizing step first.
+  void setVisible(bool visible) override;
+
+  QLabel* Label1 = nullptr;
+  QTableView* StringGrid1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* Label4 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
+  // Handlers, public so that the window's behaviour can be driven directly.
+  void Label2Click(QObject* sender);
+  void Label2MouseMove(QObject* sender);
+  void Label2MouseLeave(QObject* sender);
+  void ComboBox1Change(int index);
+  void Button1Click();
+  void Button2Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QLabel* HelpLabel(QObject* sender) const;
+  void ResetExportChoice();
+
+  MessageSink& sink_;
+  ResultTableModel* model_ = nullptr;
 };
 
 }  // namespace norven

@@ -1,0 +1,107 @@
+#include "run/ResultTableModel.h"
+
+#include <QColor>
+
+#include "engine/Verdict.h"
+#include "intake/CommaText.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+
+namespace norven {
+
+namespace {
+
+QString Display(const std::string& cp932) { return QString::fromUtf8(Cp932ToUtf8(cp932)); }
+
+}  // namespace
+
+ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+const std::array<std::string, ResultTableModel::kColumns>& ResultTableModel::ColumnTitles() {
+  // The fifth title ends in a half-width ")", as the export header has always been written.
+  static const std::array<std::string, kColumns> titles = {
+      Sjis("氏名"),       Sjis("氏名（２）"), Sjis("郵便番号"),
+      Sjis("住所"),       Sjis("住所（２)"),  Sjis("住所（３）"),
+      Sjis("住所（４）"), Sjis("変換後住所"), Sjis("診断結果")};
+  return titles;
+}
+
+QColor ResultTableModel::VerdictColour(const std::string& verdict) {
+  static const QColor crimson(220, 20, 60);
+  static const QColor grey(128, 128, 128);
+  if (verdict == VerdictText(Verdict::ConversionError) ||
+      verdict == VerdictText(Verdict::Unmatched))
+    return crimson;
+  if (verdict == VerdictText(Verdict::PartlyOk)) return grey;
+  return {};
+}
+
+void ResultTableModel::SetTable(std::vector<std::string> table) {
+  beginResetModel();
+  table_ = std::move(table);
+  hasTable_ = true;
+  cache_ = SplitRow();
+  endResetModel();
+}
+
+void ResultTableModel::SetBlankRows(int count) {
+  beginResetModel();
+  blankRows_ = count;
+  endResetModel();
+}
+
+int ResultTableModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid()) return 0;
+  if (!hasTable_) return blankRows_;
+  return table_.empty() ? 0 : static_cast<int>(table_.size() - 1);
+}
+
+int ResultTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
+  if (cache_.row == row) return cache_;
+  cache_.row = row;
+  cache_.cells.clear();
+  cache_.colour = QColor();
+  if (!hasTable_) return cache_;
+  const std::vector<std::string> fields = SplitCommaText(table_[static_cast<size_t>(row) + 1]);
+  // A field that is there but empty shows as one space, as the grid always held it; the result
+  // rows themselves keep it empty.
+  for (size_t i = 0; i < fields.size() && i < kColumns; ++i)
+    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : Display(fields[i]));
+  if (fields.size() > kVerdictColumn) cache_.colour = VerdictColour(fields[kVerdictColumn]);
+  return cache_;
+}
+
+QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns) return {};
+  switch (role) {
+    case Qt::DisplayRole: {
+      const SplitRow& row = Row(index.row());
+      return index.column() < row.cells.size() ? row.cells[index.column()] : QString();
+    }
+    case Qt::ForegroundRole: {
+      const SplitRow& row = Row(index.row());
+      return row.colour.isValid() ? QVariant(row.colour) : QVariant();
+    }
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
+  if (role == Qt::DisplayRole) return Display(ColumnTitles()[static_cast<size_t>(section)]);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+  return {};
+}
+
+Qt::ItemFlags ResultTableModel::flags(const QModelIndex& index) const {
+  return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+}
+
+}  // namespace norven

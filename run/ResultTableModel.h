@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStringList>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace norven {
+
+// The results grid's model over a result table (line 0 the title placeholder, then one result row
+// per record, cp932). Rows are split only when the view asks for them, so a table of a million
+// rows costs no more than its lines. The titles are the horizontal header, centred; the records
+// are the model's rows. A row whose verdict needs attention carries its colour in all nine cells.
+class ResultTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  static constexpr int kColumns = 9;
+  static constexpr int kVerdictColumn = 8;
+
+  explicit ResultTableModel(QObject* parent = nullptr);
+
+  // The nine column titles (cp932): 氏名, 氏名（２）, ... 診断結果.
+  static const std::array<std::string, kColumns>& ColumnTitles();
+  // The text colour of a row with this verdict (cp932); invalid for the default colour.
+  static QColor VerdictColour(const std::string& verdict);
+
+  // Replaces the table; the model shows its records.
+  void SetTable(std::vector<std::string> table);
+  const std::vector<std::string>& Table() const { return table_; }
+  // Empty rows shown while no table has been set yet.
+  void SetBlankRows(int count);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+ private:
+  struct SplitRow {
+    int row = -1;
+    QStringList cells;  // what each of the nine cells shows
+    QColor colour;
+  };
+  const SplitRow& Row(int row) const;
+
+  std::vector<std::string> table_;
+  bool hasTable_ = false;
+  int blankRows_ = 0;
+  mutable SplitRow cache_;  // the painter asks for one row's cells in turn
+};
+
+}  // namespace norven

@@ -1,0 +1,305 @@
+// The diagnosis run in its windows: from Continue to the results window, and every way a run ends.
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "intake/CommaText.h"
+#include "platform/TextFile.h"
+#include "run/ResultTableModel.h"
+#include "tests/gui/run/RunFixture.h"
+
+using namespace norven;
+using namespace norven::test;
+
+namespace {
+
+// The lines of a table as readable text, for comparisons.
+QString Text(const std::vector<std::string>& cp932Lines) {
+  QStringList lines;
+  for (const std::string& line : cp932Lines) lines.append(QString::fromStdString(U(line)));
+  return lines.join(QLatin1Char('\n'));
+}
+
+// Records the order in which watched windows get shown.
+class ShowOrder : public QObject {
+ public:
+  ShowOrder(QWidget& a, QWidget& b) {
+    a.installEventFilter(this);
+    b.installEventFilter(this);
+  }
+  QList<QObject*> shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) shown.append(watched);
+    return false;
+  }
+};
+
+}  // namespace
+
+class ProgressFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void completedRunShowsColouredResults();
+  void headerOptionSetsPercentages_data();
+  void headerOptionSetsPercentages();
+  void secondActivationAndTitleBarCloseDoNotDisturbARun();
+  void nextRunReplacesResults();
+  void cancelStopsAtTheNextRecord();
+  void cancelClickIsHandledBetweenRecords();
+  void lineWithTooFewFieldsResetsTheMainWindow();
+  void exceptionMarkerAsksTheMainWindowToClose();
+  void minimisingHidesTheMainWindow();
+  void cancelWhileMinimisedBringsTheMainWindowBack();
+  void realPostalData();
+};
+
+void ProgressFormTest::completedRunShowsColouredResults() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.Continue();
+
+  QVERIFY2(f.sink.shown.empty(), U(f.sink.shown.empty() ? "" : f.sink.shown[0].text).c_str());
+  QCOMPARE(Text(f.results.ResultLines()), Text(RunFixture::SampleResults()));
+  QVERIFY(f.results.isVisible());
+  QVERIFY(!f.progress->isVisible());
+  QCOMPARE(f.progress->RunState(), 1);
+  QCOMPARE(f.host.resets, 0);
+  QCOMPARE(f.progress->ProgressBar1->value(), 4);
+
+  const QAbstractItemModel* model = f.results.StringGrid1->model();
+  QCOMPARE(model->rowCount(), 4);
+  const QVariant none;
+  const QVariant crimson = QColor(220, 20, 60);
+  const QVariant grey = QColor(128, 128, 128);
+  const QVariant expected[4] = {none, grey, crimson,
+                                crimson};  // ＯＫ！, 一部, アンマッチ, 変換エラー
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < ResultTableModel::kColumns; ++column)
+      QCOMPARE(model->index(row, column).data(Qt::ForegroundRole), expected[row]);
+  QCOMPARE(model->index(0, 0).data().toString(), QString::fromUtf8("山田 太郎"));
+  QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral(" "));  // unchosen column
+  QCOMPARE(model->index(3, 8).data().toString(), QString::fromUtf8("住所変換エラー！"));
+}
+
+void ProgressFormTest::headerOptionSetsPercentages_data() {
+  QTest::addColumn<bool>("header");
+  QTest::addColumn<int>("records");
+  QTest::addColumn<QStringList>("labels");
+  QTest::newRow("five lines with header") << true << 5 << QStringList{"40%", "60%", "80%", "100%"};
+  QTest::newRow("three lines") << false << 3 << QStringList{"33%", "66%", "100%"};
+  QTest::newRow("header only") << true << 1 << QStringList{};
+  QTest::newRow("no lines") << false << 0 << QStringList{};
+}
+
+void ProgressFormTest::headerOptionSetsPercentages() {
+  QFETCH(bool, header);
+  QFETCH(int, records);
+  QFETCH(QStringList, labels);
+  RunFixture f;
+  for (int i = 0; i < records; ++i) f.host.lines.push_back(S("佐藤,9990001,東西県北町市南区"));
+  f.host.map = RunFixture::SampleMap();
+  f.host.header = header;
+  QStringList shown;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked,
+                   [&] { shown.append(f.progress->Label1->text()); });
+  f.Continue();
+
+  QCOMPARE(shown, labels);
+  QCOMPARE(f.progress->Label1->text(), labels.isEmpty() ? QStringLiteral("0%") : labels.back());
+  // Without records the results window shows the title row alone.
+  QCOMPARE(f.results.ResultLines().size(), static_cast<size_t>(labels.size() + 1));
+  QVERIFY(f.results.isVisible());
+}
+
+void ProgressFormTest::secondActivationAndTitleBarCloseDoNotDisturbARun() {
+  RunFixture f;
+  f.UseSampleBook();
+  int checked = 0;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&] {
+    if (++checked != 1) return;
+    f.progress->FormActivate();  // activated again while running
+    f.progress->close();         // title bar close box
+    QVERIFY(f.progress->isVisible());
+  });
+  f.Continue();
+
+  QCOMPARE(checked, 4);
+  QCOMPARE(Text(f.results.ResultLines()), Text(RunFixture::SampleResults()));
+  QVERIFY(!f.progress->isVisible());
+  // A finished run stays finished until the next Continue.
+  f.progress->FormActivate();
+  QCOMPARE(checked, 4);
+}
+
+void ProgressFormTest::nextRunReplacesResults() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.Continue();
+  f.host.lines.resize(2);
+  f.Continue();
+  const std::vector<std::string> all = RunFixture::SampleResults();
+  const std::vector<std::string> expected(all.begin(), all.begin() + 2);
+  QCOMPARE(Text(f.results.ResultLines()), Text(expected));
+  QCOMPARE(f.results.StringGrid1->model()->rowCount(), 1);
+}
+
+void ProgressFormTest::cancelStopsAtTheNextRecord() {
+  RunFixture f;
+  f.UseSampleBook();
+  QList<int> lines;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
+    lines.append(line);
+    if (line == 2) QTest::mouseClick(f.progress->Button1, Qt::LeftButton);
+  });
+  f.Continue();
+
+  QCOMPARE(lines, (QList<int>{1, 2}));  // the record being checked when Cancel came is dropped
+  QCOMPARE(f.progress->RunState(), -1);
+  QVERIFY(!f.progress->isVisible());
+  QVERIFY(!f.results.isVisible());
+  QVERIFY(f.results.ResultLines().empty());
+  QVERIFY(f.sink.shown.empty());
+  QCOMPARE(f.host.resets, 0);
+  QCOMPARE(f.host.closeRequests, 0);
+  QVERIFY(f.host.main.isVisible());
+}
+
+void ProgressFormTest::cancelClickIsHandledBetweenRecords() {
+  // The click arrives as an event; the run lets events through before each record.
+  RunFixture f;
+  f.progress->SetEventInterval(std::chrono::milliseconds(0));
+  f.UseSampleBook();
+  QList<int> lines;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
+    lines.append(line);
+    if (line == 1) QTimer::singleShot(0, f.progress->Button1, &QPushButton::click);
+  });
+  f.Continue();
+
+  QCOMPARE(lines, QList<int>{1});
+  QCOMPARE(f.progress->RunState(), -1);
+  QVERIFY(f.results.ResultLines().empty());
+}
+
+void ProgressFormTest::lineWithTooFewFieldsResetsTheMainWindow() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.host.lines.insert(f.host.lines.begin() + 2, S("佐藤,9990002"));  // no address column
+  f.Continue();
+
+  QCOMPARE(f.sink.shown.size(), size_t{1});
+  QCOMPARE(U(f.sink.shown[0].text),
+           std::string("CSVファイル内の書式に誤りがあるようです！確認してください。"));
+  QCOMPARE(U(f.sink.shown[0].caption), std::string("エラー"));
+  QCOMPARE(f.sink.shown[0].flags, 0x10u);
+  QCOMPARE(f.sink.shown[0].owner,
+           static_cast<OwnerHandle>(static_cast<QWidget*>(f.progress.get())));
+  QCOMPARE(f.host.resets, 1);
+  QCOMPARE(f.host.closeRequests, 0);
+  QVERIFY(f.results.ResultLines().empty());
+  QVERIFY(!f.results.isVisible());
+  QVERIFY(!f.progress->isVisible());
+}
+
+void ProgressFormTest::exceptionMarkerAsksTheMainWindowToClose() {
+  RunFixture f;
+  WriteBytes(f.dir / "data/setup.dat", "");  // no first line: the check reports an exception
+  f.UseSampleBook();
+  int checked = 0;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&] { ++checked; });
+  f.Continue();
+
+  QCOMPARE(checked, 0);
+  QVERIFY(f.sink.shown.size() >= 2);  // the check's own exception report, then the run's message
+  const RecordingSink::Shown& last = f.sink.shown.back();
+  QCOMPARE(U(last.text), std::string("例外が発生したため、アプリケーションを強制終了します！"));
+  QCOMPARE(U(last.caption), std::string("エラー"));
+  QCOMPARE(last.flags, 0x10u);
+  QCOMPARE(f.progress->RunState(), 0);
+  QCOMPARE(f.host.closeRequests, 1);
+  QCOMPARE(f.host.resets, 0);
+  QVERIFY(f.results.ResultLines().empty());
+  QVERIFY(!f.progress->isVisible());
+}
+
+void ProgressFormTest::minimisingHidesTheMainWindow() {
+  RunFixture f;
+  f.UseSampleBook();
+  QList<bool> mainVisible;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
+    if (line == 1 || line == 3) f.progress->setWindowState(Qt::WindowMinimized);
+    if (line == 2) f.progress->setWindowState(Qt::WindowNoState);
+    mainVisible.append(f.host.main.isVisible());
+  });
+  ShowOrder order(f.host.main, f.results);
+  f.Continue();
+
+  QCOMPARE(mainVisible, (QList<bool>{false, true, false, false}));
+  // Restored at record 2; the run ended while minimised, so the main window comes back before
+  // the results.
+  QCOMPARE(order.shown, (QList<QObject*>{&f.host.main, &f.host.main, &f.results}));
+  QVERIFY(!f.progress->isMinimized());
+}
+
+void ProgressFormTest::cancelWhileMinimisedBringsTheMainWindowBack() {
+  RunFixture f;
+  f.UseSampleBook();
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
+    if (line != 1) return;
+    f.progress->setWindowState(Qt::WindowMinimized);
+    f.progress->Button1Click();
+  });
+  f.Continue();
+
+  QCOMPARE(f.progress->RunState(), -1);
+  QVERIFY(f.host.main.isVisible());
+  QVERIFY(!f.progress->isMinimized());
+}
+
+void ProgressFormTest::realPostalData() {
+  const std::filesystem::path real = RealDataFolder();
+  if (real.empty()) QSKIP("real KEN_ALL.CSV not found (expected ../shared/data/ken_all.zip)");
+  // Records written from a few lines of the real file, plus two that cannot match.
+  const std::vector<std::string> postal = LoadTextFile(real / "data/KEN_ALL.CSV").lines;
+  RunFixture f(real);
+  f.host.map = {1, 0, 2, 3, 0, 0, 0};
+  f.host.header = false;
+  std::vector<std::string> verdicts;
+  for (size_t i = 0; i < postal.size(); i += postal.size() / 7) {
+    const std::vector<std::string> fields = SplitCommaText(postal[i]);
+    const std::string& town = fields[8];
+    const bool unspecified = town == S("以下に掲載がない場合");
+    const std::string written = fields[6] + fields[7] + (unspecified ? S("一丁目") : town);
+    f.host.lines.push_back(S("名前,") + fields[2] + "," + written);
+    verdicts.push_back(unspecified ? S("一部を除きＯＫ！") : S("ＯＫ！"));
+  }
+  f.host.lines.push_back(S("名前,0000000,どこか"));
+  verdicts.push_back(S("住所変換エラー！"));
+  const std::vector<std::string> first = SplitCommaText(postal.front());
+  f.host.lines.push_back(S("名前,") + first[2] + S(",架空県架空市"));
+  verdicts.push_back(S("住所アンマッチ！"));
+  f.Continue();
+
+  QVERIFY2(f.sink.shown.empty(), U(f.sink.shown.empty() ? "" : f.sink.shown[0].text).c_str());
+  const std::vector<std::string>& table = f.results.ResultLines();
+  QCOMPARE(table.size(), verdicts.size() + 1);
+  for (size_t r = 0; r < verdicts.size(); ++r) {
+    const std::vector<std::string> row = SplitCommaText(table[r + 1]);
+    QCOMPARE(row.size(), size_t{9});
+    QVERIFY2(row[8] == verdicts[r], (U(table[r + 1]) + " expected " + U(verdicts[r])).c_str());
+    const QVariant colour =
+        f.results.StringGrid1->model()->index(int(r), 0).data(Qt::ForegroundRole);
+    QCOMPARE(colour.isValid(), verdicts[r] != S("ＯＫ！"));
+  }
+}
+
+QTEST_MAIN(ProgressFormTest)
+#include "ProgressFormTest.moc"
