@@ -53,7 +53,7 @@ TAboutBox::TAboutBox(const std::filesystem::path& folder, MessageSink& sink,
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setGeometry(8, 8, 282, 192);
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   Panel1->setLineWidth(2);
 
   ProgramIcon = new QLabel(Panel1);
