@@ -1,35 +1,328 @@
-// Placeholder: the engine work replaces this file.
 #include "engine/CheckProgram.h"
 
+#include <deque>
+
+#include "engine/FileWatch.h"
+#include "engine/LineReader.h"
+#include "engine/PostalCodeKey.h"
+#include "engine/PrefectureData.h"
+#include "engine/PrefectureTable.h"
+#include "engine/SjisText.h"
+#include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
+#include "engine/WorkFolder.h"
+#include "platform/ExceptionReport.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
 
 namespace norven {
+namespace {
 
-struct CheckProgram::State {
-  std::filesystem::path folder, work;
-  std::vector<std::string> index, prefs, cities, towns;
+constexpr size_t kCodeLength = 7;
+
+// One prefecture of the index with its work file, kept parsed between records.
+struct Prefecture {
+  std::string name, low, high;
+  PostalCodeKey lowKey{std::string_view()}, highKey{std::string_view()};
+  std::filesystem::path file;  // empty when there is no work folder
+  PrefectureTable table;
+  KeptFile kept;
+
+  bool Holds(const PostalCodeKey& key, std::string_view code) const {
+    return CompareCodes(key, code, lowKey, low) >= 0 && CompareCodes(key, code, highKey, high) <= 0;
+  }
 };
 
-CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink&)
-    : state_(std::make_unique<State>()) {
-  state_->folder = std::move(folder);
+const std::string& ConversionErrorOutcome() {
+  static const std::string text = Sjis("？,") + VerdictText(Verdict::ConversionError);
+  return text;
 }
-CheckProgram::CheckProgram(DataFolder data, MessageSink&) : state_(std::make_unique<State>()) {
-  state_->folder = data.path.parent_path();
+
+[[noreturn]] void ThrowMissingField(const std::filesystem::path& file, size_t line) {
+  throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています。\"") +
+                                           PathForDisplay(file) + Sjis("\" の ") +
+                                           std::to_string(line + 1) +
+                                           Sjis(" 行目の項目が足りません。"));
 }
+
+}  // namespace
+
+struct CheckProgram::State {
+  State(std::filesystem::path folderPath, std::filesystem::path postalData,
+        MatchModeFile settingsFile, MessageSink& messageSink)
+      : sink(messageSink),
+        folder(std::move(folderPath)),
+        postalDataFile(std::move(postalData)),
+        settings(std::move(settingsFile)) {}
+
+  void Build();
+  Prefecture& Entry(const std::vector<PrefectureGroup>& groups, size_t i);
+  const PrefectureTable& Table(Prefecture& prefecture);
+  void LookUp(const std::string& code);
+  void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);
+  int StartLevel();
+  int Match(std::string_view fullWidth, int startLevel, int candidate);
+  void EnsurePolled() {
+    if (!polled) watch.Poll();
+    polled = true;
+  }
+
+  MessageSink& sink;
+  std::filesystem::path folder;
+  std::filesystem::path postalDataFile;
+  MatchModeFile settings;
+  norven::WorkFolder work;
+  bool terminationRequested = false;
+
+  std::vector<std::string> index;
+  std::deque<Prefecture> prefectures;  // parsed tables hold views into themselves: never moved
+
+  ChangeWatch watch;
+  int workWatch = -1;
+  int settingsWatch = -1;
+  bool polled = false;  // the watch was polled for the record being checked
+
+  std::optional<MatchMode> modeOverride;
+  KeptFile keptSettings;
+  MatchMode mode = MatchMode::All;
+
+  std::function<void()> pendingEvents;
+
+  std::vector<std::string> prefs, cities, towns, cutTowns;
+  int candidateCount = 0;
+  std::string converted;
+  std::array<std::string, 4> fullWidth;  // address fields 1-4 in their full-width form
+};
+
+void CheckProgram::State::Build() {
+  std::vector<std::string> fileNames;
+  WorkFileWriter writer(work);
+  PrefectureGrouper grouper(
+      PathForDisplay(postalDataFile),
+      [&](size_t group, std::string_view code, std::string_view city, std::string_view town) {
+        if (group == fileNames.size())
+          fileNames.push_back(PrefectureFileName(grouper.Groups()[group].name));
+        writer.Select(group, fileNames[group]);
+        writer.Append(code);
+        writer.Append(",");
+        writer.Append(city);
+        writer.Append(",");
+        writer.Append(town);
+        writer.EndLine();
+      });
+  std::vector<PrefectureGroup>& groups = grouper.Groups();
+  try {
+    // The work folder is made once the postal data could be opened.
+    ForEachFileLine(postalDataFile, [&](std::string_view line) {
+      if (work.Path().empty()) work.Create();
+      grouper.AddLine(line);
+    });
+    if (work.Path().empty()) work.Create();
+    if (groups.empty()) {  // no line: one empty file ".dat", index entry ",,"
+      groups.emplace_back();
+      writer.Select(0, PrefectureFileName(""));
+    }
+    writer.Finish();
+  } catch (const std::exception& e) {
+    ShowExceptionReport(sink, nullptr, e, ReportTail::Terminate);
+    terminationRequested = true;
+    if (groups.empty()) groups.emplace_back();
+  }
+  for (const PrefectureGroup& group : groups) {
+    index.push_back(IndexEntryText(group));
+    Prefecture& p = prefectures.emplace_back();
+    p.name = group.name;
+    p.low = group.low;
+    p.high = group.high;
+    p.lowKey = PostalCodeKey(p.low);
+    p.highKey = PostalCodeKey(p.high);
+    if (!work.Path().empty()) p.file = work.Path() / PrefectureFileName(group.name);
+  }
+  if (!work.Path().empty()) workWatch = watch.Watch(work.Path());
+  settingsWatch = watch.Watch(settings.Path().parent_path());
+}
+
+const PrefectureTable& CheckProgram::State::Table(Prefecture& prefecture) {
+  if (prefecture.file.empty())
+    throw PlatformError(kFileOpenError,
+                        Sjis("ファイル \"") + prefecture.name +
+                            Sjis(".dat\" を開けません。（作業フォルダがありません）"));
+  EnsurePolled();
+  if (prefecture.kept.StillValid(watch, workWatch, prefecture.file)) return prefecture.table;
+  prefecture.kept.BeforeRead(watch, workWatch, prefecture.file);
+  try {
+    prefecture.table.Parse(ReadFileBytes(prefecture.file));
+  } catch (...) {
+    prefecture.kept.Forget();
+    throw;
+  }
+  return prefecture.table;
+}
+
+void CheckProgram::State::AddCandidate(const std::string& prefecture,
+                                       const PrefectureTable::Line& line) {
+  static const std::string separator = Sjis("／");
+  const auto i = static_cast<size_t>(candidateCount);
+  if (i == 0) {
+    converted.assign(prefecture);
+    for (auto* list : {&prefs, &cities, &towns, &cutTowns}) list->resize(1);
+  } else {
+    converted.append(separator).append(prefecture);
+    for (auto* list : {&prefs, &cities, &towns, &cutTowns}) list->emplace_back();
+  }
+  converted.append(line.city).append(line.display);
+  prefs[i].assign(prefecture);
+  cities[i].assign(line.city);
+  towns[i].assign(line.town);
+  cutTowns[i].assign(line.cut);
+  ++candidateCount;
+}
+
+void CheckProgram::State::LookUp(const std::string& code) {
+  candidateCount = 0;
+  converted.clear();
+  const PostalCodeKey key(code);
+  for (Prefecture& prefecture : prefectures) {
+    if (!prefecture.Holds(key, code)) continue;
+    const PrefectureTable& table = Table(prefecture);
+    // Lines are taken in file order; a line whose fields cannot be read stops the lookup where a
+    // line-by-line scan would have stopped.
+    const size_t brokenAt = table.FirstEmptyLine();
+    for (uint32_t line : table.Find(code)) {
+      if (line > brokenAt) break;
+      const PrefectureTable::Line& l = table.LineAt(line);
+      if (l.fields < 3) ThrowMissingField(prefecture.file, line);
+      AddCandidate(prefecture.name, l);
+    }
+    if (brokenAt != std::string_view::npos) ThrowMissingField(prefecture.file, brokenAt);
+  }
+}
+
+int CheckProgram::State::StartLevel() {
+  if (modeOverride) return MatchModeStartLevel(*modeOverride);
+  EnsurePolled();
+  const std::filesystem::path& path = settings.Path();
+  if (!keptSettings.StillValid(watch, settingsWatch, path)) {
+    keptSettings.BeforeRead(watch, settingsWatch, path);
+    try {
+      mode = settings.Read();
+    } catch (...) {
+      keptSettings.Forget();
+      throw;
+    }
+  }
+  return MatchModeStartLevel(mode);
+}
+
+int CheckProgram::State::Match(std::string_view text, int startLevel, int candidate) {
+  if (candidate < 0 || candidate >= candidateCount)
+    throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
+                                             std::to_string(candidate) + Sjis(")。"));
+  const auto i = static_cast<size_t>(candidate);
+  if (startLevel >= 3) return startLevel;
+  size_t from = 0;
+  if (startLevel == 0) {
+    const size_t p = FindAtCharStart(text, prefs[i], 0);
+    if (p == std::string_view::npos) return 0;
+    startLevel = 1;
+    from = p + 1;  // one byte after the start of the prefecture, not after its end
+  }
+  if (startLevel == 1) {
+    const size_t p = FindAtCharStart(text, cities[i], from);
+    if (p == std::string_view::npos) return 1;
+    from = p + 1;
+  }
+  if (towns[i] == UnspecifiableTown()) return 3;
+  // The candidate keeps its cut form (cutting a cut name changes nothing).
+  if (towns[i].size() != cutTowns[i].size()) towns[i].assign(cutTowns[i]);
+  return FindAtCharStart(text, towns[i], from) != std::string_view::npos ? 4 : 2;
+}
+
+CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink& sink)
+    : state_(std::make_unique<State>(folder, folder / "data" / "KEN_ALL.CSV", MatchModeFile(folder),
+                                     sink)) {
+  state_->Build();
+}
+
+CheckProgram::CheckProgram(DataFolder data, MessageSink& sink)
+    : state_(std::make_unique<State>(data.path.parent_path(), data.path / "KEN_ALL.CSV",
+                                     MatchModeFile::AtPath(data.path / "setup.dat"), sink)) {
+  state_->Build();
+}
+
 CheckProgram::~CheckProgram() = default;
-bool CheckProgram::TerminationRequested() const { return false; }
+
+bool CheckProgram::TerminationRequested() const { return state_->terminationRequested; }
 const std::filesystem::path& CheckProgram::Folder() const { return state_->folder; }
-const std::filesystem::path& CheckProgram::WorkFolder() const { return state_->work; }
-void CheckProgram::SetPendingEventsHook(std::function<void()>) {}
-void CheckProgram::SetMatchModeOverride(std::optional<MatchMode>) {}
-std::string CheckProgram::CheckRecord(OwnerHandle, const std::array<std::string, 5>&) {
-  return ExceptionMarker();
+const std::filesystem::path& CheckProgram::WorkFolder() const { return state_->work.Path(); }
+
+void CheckProgram::SetPendingEventsHook(std::function<void()> hook) {
+  state_->pendingEvents = std::move(hook);
 }
-std::string CheckProgram::LookUpPostalCode(OwnerHandle, const std::string&) { return {}; }
-int CheckProgram::MatchAddress(const std::string&, int, int) { return 0; }
+
+void CheckProgram::SetMatchModeOverride(std::optional<MatchMode> mode) {
+  state_->modeOverride = mode;
+}
+
+std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields) {
+  State& s = *state_;
+  if (s.pendingEvents) s.pendingEvents();
+  s.polled = false;
+  const std::string code = NormalisePostalCode(fields[0]);
+  if (code.size() != kCodeLength) return ConversionErrorOutcome();
+  int start = 0;
+  try {
+    s.LookUp(code);
+    if (s.candidateCount == 0) return ConversionErrorOutcome();
+    start = s.StartLevel();
+  } catch (const std::exception& e) {
+    ShowExceptionReport(s.sink, owner, e, ReportTail::Terminate);
+    return ExceptionMarker();
+  }
+
+  int level = 4;
+  if (start < 4) {
+    for (size_t f = 1; f <= 4; ++f) {
+      s.fullWidth[f - 1].clear();
+      AppendFullWidth(fields[f], s.fullWidth[f - 1]);
+    }
+    for (int i = 0; i < s.candidateCount; ++i) {
+      level = start;
+      for (size_t f = 1; f <= 4; ++f) {
+        if (!fields[f].empty() && level < 3) level = s.Match(s.fullWidth[f - 1], level, i);
+      }
+      if (level >= 3) break;
+    }
+  }
+  const Verdict verdict = level == 4   ? Verdict::Ok
+                          : level == 3 ? Verdict::PartlyOk
+                                       : Verdict::Unmatched;
+  const std::string& label = VerdictText(verdict);
+  std::string outcome;
+  outcome.reserve(s.converted.size() + 1 + label.size());
+  outcome.append(s.converted).append(1, ',').append(label);
+  return outcome;
+}
+
+std::string CheckProgram::LookUpPostalCode(OwnerHandle owner, const std::string& code) {
+  State& s = *state_;
+  s.polled = false;
+  try {
+    s.LookUp(code);
+  } catch (const std::exception& e) {
+    ShowExceptionReport(s.sink, owner, e, ReportTail::Terminate);
+    return ExceptionMarker();
+  }
+  return s.candidateCount > 0 ? s.converted : std::string();
+}
+
+int CheckProgram::MatchAddress(const std::string& text, int startLevel, int candidate) {
+  return state_->Match(ToFullWidth(text), startLevel, candidate);
+}
+
 const std::vector<std::string>& CheckProgram::PrefectureIndex() const { return state_->index; }
-int CheckProgram::CandidateCount() const { return 0; }
+int CheckProgram::CandidateCount() const { return state_->candidateCount; }
 const std::vector<std::string>& CheckProgram::CandidatePrefectures() const { return state_->prefs; }
 const std::vector<std::string>& CheckProgram::CandidateCities() const { return state_->cities; }
 const std::vector<std::string>& CheckProgram::CandidateTowns() const { return state_->towns; }

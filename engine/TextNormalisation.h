@@ -15,6 +15,9 @@ std::string ToHalfWidth(std::string_view text);
 // uncombinable ﾞ/ﾟ -> ゛/゜). Everything else unchanged.
 std::string ToFullWidth(std::string_view text);
 
+// ToFullWidth appended to out (no allocation when out has room).
+void AppendFullWidth(std::string_view text, std::string& out);
+
 // The ten kanji numerals 〇一二三四五六七八九 (whole characters only) to ASCII digits.
 std::string KanjiNumeralsToDigits(std::string_view text);
 
@@ -26,5 +29,6 @@ std::string NormalisePostalCode(std::string_view field);
 
 // The part of a town-area name that is matched: leading "（" skipped, cut before the next "（".
 std::string CutTownName(std::string_view town);
+std::string_view CutTownNameView(std::string_view town);  // the same part, as a view into town
 
 }  // namespace norven

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace norven {
+
+// What identifies one state of a file: replacing, changing or touching it changes this.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modifiedNs = 0;
+  int64_t changedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+
+  // nullopt when the file cannot be looked at (missing, ...).
+  static std::optional<FileStamp> Of(const std::filesystem::path& path);
+};
+
+// Knows whether a file kept in memory may have changed since it was read, as cheaply as possible:
+// one system call per poll for all watched folders. A stat costs about as much as a whole check of
+// a record, so files are stat'ed only after their folder reported a change (inotify), and always
+// when the folder cannot be watched. Every few tenths of a second all files are stat'ed anyway,
+// for changes that no event reports (network folders, a parent folder swapped).
+class ChangeWatch {
+ public:
+  ChangeWatch();
+  ~ChangeWatch();
+  ChangeWatch(const ChangeWatch&) = delete;
+  ChangeWatch& operator=(const ChangeWatch&) = delete;
+
+  // Starts watching a folder (for changes of its entries and of itself); returns its id.
+  int Watch(const std::filesystem::path& folder);
+
+  // Reads the events that arrived since the last poll.
+  void Poll();
+
+  // Grows whenever the folder may have changed. A kept file whose folder's generation is the one it
+  // was validated at is unchanged; otherwise its stamp has to be compared.
+  uint64_t Generation(int id) const { return watches_[static_cast<size_t>(id)].generation; }
+
+ private:
+  struct Entry {
+    std::filesystem::path folder;
+    int descriptor = -1;  // -1: not watched; every poll then counts as a change
+    uint64_t generation = 1;
+  };
+  void AddWatch(Entry& entry);
+
+  int fd_ = -1;
+  std::vector<Entry> watches_;
+  int64_t lastFullCheckNs_ = 0;
+};
+
+// A file kept in memory together with the stamp it had when read.
+struct KeptFile {
+  std::optional<FileStamp> stamp;  // nullopt: nothing kept
+  uint64_t generation = 0;         // the watch generation at the last validation
+  bool racy = false;  // changed so shortly before it was read that a later change within the same
+                      // timestamp tick could leave the stamp unchanged: never trusted by stamp
+
+  // True when the kept content still stands for the file (stat'ing it only when needed).
+  bool StillValid(const ChangeWatch& watch, int id, const std::filesystem::path& path);
+
+  // Call right before reading the file; afterwards the content read is kept under that stamp.
+  void BeforeRead(const ChangeWatch& watch, int id, const std::filesystem::path& path);
+  void Forget() { stamp.reset(); }
+};
+
+}  // namespace norven

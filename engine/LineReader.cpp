@@ -1,0 +1,113 @@
+#include "engine/LineReader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
+
+namespace norven {
+namespace {
+
+constexpr size_t kPiece = 128 * 1024;
+
+[[noreturn]] void ThrowFileError(const char* kind, const char* what,
+                                 const std::filesystem::path& path, int err) {
+  throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) + Sjis("（") +
+                                Utf8ToCp932(std::strerror(err)) + Sjis("）"));
+}
+
+bool StartsWithByteOrderMark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+         bytes.starts_with("\xFE\xFF");
+}
+
+// Hands over the complete lines of data[0, size) and returns where the unfinished rest begins.
+// A CR at the very end waits for the next piece, which may start with its LF.
+size_t CompleteLines(const char* data, size_t size, bool atEnd,
+                     const std::function<void(std::string_view)>& onLine) {
+  size_t start = 0;
+  for (size_t i = 0; i < size; ++i) {
+    const char c = data[i];
+    if (c != '\r' && c != '\n') continue;
+    if (c == '\r' && i + 1 == size && !atEnd) break;
+    onLine(std::string_view(data + start, i - start));
+    if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (atEnd && start < size) {
+    onLine(std::string_view(data + start, size - start));
+    start = size;
+  }
+  return start;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
+
+void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& onLine) {
+  CompleteLines(text.data(), text.size(), true, onLine);
+}
+
+void ForEachFileLine(const std::filesystem::path& path,
+                     const std::function<void(std::string_view)>& onLine) {
+  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
+  if (S_ISDIR(st.st_mode)) ThrowFileError(kFileOpenError, "\" を開けません。", path, EISDIR);
+
+  std::string buffer(kPiece, '\0');
+  size_t filled = 0;
+  bool checkedMark = false;
+  auto readMore = [&]() -> size_t {
+    if (filled == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than a piece
+    for (;;) {
+      const ssize_t got = ::read(fd.get(), buffer.data() + filled, buffer.size() - filled);
+      if (got >= 0) {
+        filled += static_cast<size_t>(got);
+        return static_cast<size_t>(got);
+      }
+      if (errno != EINTR) ThrowFileError(kFileReadError, "\" を読み込めません。", path, errno);
+    }
+  };
+  for (;;) {
+    const bool atEnd = readMore() == 0;
+    if (!checkedMark) {
+      if (filled < 3 && !atEnd) continue;  // the mark is not complete yet
+      checkedMark = true;
+      if (StartsWithByteOrderMark(std::string_view(buffer.data(), filled))) {
+        // Rare: a converted file. Read the rest and decode it whole.
+        if (!atEnd)
+          while (readMore() != 0) {
+          }
+        ForEachLine(DecodeTextBytes(std::string_view(buffer.data(), filled)), onLine);
+        return;
+      }
+    }
+    const size_t used = CompleteLines(buffer.data(), filled, atEnd, onLine);
+    if (atEnd) return;
+    std::memmove(buffer.data(), buffer.data() + used, filled - used);
+    filled -= used;
+  }
+}
+
+}  // namespace norven

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norven {
+
+// A work folder private to one engine object: a fresh, uniquely named folder under the system's
+// temporary directory, so that two running programs never share one and no folder of the user's
+// is touched. Destruction deletes exactly that folder with everything in it.
+class WorkFolder {
+ public:
+  WorkFolder() = default;
+  ~WorkFolder();
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+  // Makes the folder. Throws PlatformError (folder error) when it cannot be made.
+  void Create();
+
+  // Empty until Create succeeded.
+  const std::filesystem::path& Path() const { return path_; }
+
+  // Deletes the folder and its contents; failures are ignored.
+  void Remove();
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Writes the work files line by line through one small buffer; files may be written in turns
+// (the lines of a prefecture need not follow each other). Throws PlatformError (file write error).
+class WorkFileWriter {
+ public:
+  explicit WorkFileWriter(const WorkFolder& folder) : folder_(folder) {}
+  ~WorkFileWriter();
+  WorkFileWriter(const WorkFileWriter&) = delete;
+  WorkFileWriter& operator=(const WorkFileWriter&) = delete;
+
+  // Makes file number id (named fileName) the one appended to; the first time, it is created empty.
+  void Select(size_t id, const std::string& fileName);
+  void Append(std::string_view bytes) { buffer_.append(bytes); }
+  void EndLine();  // CR LF, writing out the buffer when it is full
+  // Writes out what is buffered and closes the file.
+  void Finish();
+
+ private:
+  void Flush();
+
+  const WorkFolder& folder_;
+  std::string buffer_;
+  std::vector<bool> created_;
+  size_t current_ = SIZE_MAX;
+  std::filesystem::path path_;
+  int fd_ = -1;
+};
+
+}  // namespace norven
