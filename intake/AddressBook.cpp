@@ -9,6 +9,27 @@
 namespace norven {
 namespace {
 
+size_t FindByte(std::string_view text, size_t from, char c) {
+  if (from >= text.size()) return text.size();
+  const void* p = std::memchr(text.data() + from, c, text.size() - from);
+  return p == nullptr ? text.size()
+                      : static_cast<size_t>(static_cast<const char*>(p) - text.data());
+}
+
+bool HasDoubledQuote(std::string_view text) {
+  for (size_t q = FindByte(text, 0, '"'); q + 1 < text.size(); q = FindByte(text, q + 1, '"'))
+    if (text[q + 1] == '"') return true;
+  return false;
+}
+
+// Whether text holds an odd number of quotes.
+bool OddQuotes(std::string_view text) {
+  bool odd = false;
+  for (size_t q = FindByte(text, 0, '"'); q < text.size(); q = FindByte(text, q + 1, '"'))
+    odd = !odd;
+  return odd;
+}
+
 // Cuts text into logical lines: a line break (CR LF, lone CR or lone LF) inside quotes joins the
 // two physical lines with nothing between them. The quote switch is never reset at a line end, so
 // a stray quote keeps joining lines up to the next quote anywhere in the text. Empty lines are
@@ -17,33 +38,27 @@ template <class Emit>
 void ForEachJoinedLine(std::string_view text, std::string& scratch, Emit emit) {
   scratch.clear();
   bool inside = false;
-  size_t start = 0;
   const size_t n = text.size();
-  auto finish = [&](size_t end) {
-    if (scratch.empty()) {
-      if (end > start) emit(text.substr(start, end - start));
+  size_t nextLf = FindByte(text, 0, '\n'), nextCr = FindByte(text, 0, '\r');
+  for (size_t start = 0; start < n;) {
+    // The physical line [start, end) and the break after it (CR LF, CR or LF, or none at the end).
+    if (nextLf < start) nextLf = FindByte(text, start, '\n');
+    if (nextCr < start) nextCr = FindByte(text, start, '\r');
+    const size_t end = std::min(nextLf, nextCr);
+    const std::string_view piece = text.substr(start, end - start);
+    start = end + (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    if (OddQuotes(piece)) inside = !inside;
+    if (inside && end < n) {
+      scratch.append(piece);
+    } else if (scratch.empty()) {
+      if (!piece.empty()) emit(piece);
     } else {
-      scratch.append(text.substr(start, end - start));
+      scratch.append(piece);
       emit(std::string_view(scratch));
       scratch.clear();
     }
-  };
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      inside = !inside;
-    } else if (c == '\r' || c == '\n') {
-      const size_t end = i;
-      if (c == '\r' && i + 1 < n && text[i + 1] == '\n') ++i;
-      if (inside) {
-        scratch.append(text.substr(start, end - start));
-      } else {
-        finish(end);
-      }
-      start = i + 1;
-    }
   }
-  finish(n);
+  if (!scratch.empty()) emit(std::string_view(scratch));  // a quote left open at the very end
 }
 
 // A run of quotes starting at i: its length.
@@ -158,8 +173,7 @@ void SplitItems(std::string_view line, std::vector<Item>& items) {
 
 void AppendNormalisedLine(std::string& out, std::string_view line, std::vector<Item>& items,
                           std::string& value) {
-  const bool hasBlank = line.find(' ') != std::string_view::npos;
-  if (!hasBlank && line.find("\"\"") == std::string_view::npos) {
+  if (FindByte(line, 0, ' ') == line.size() && !HasDoubledQuote(line)) {
     out.append(line);
     return;
   }

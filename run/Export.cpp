@@ -1,18 +1,170 @@
-// Placeholder: the pipeline work replaces this file.
 #include "run/Export.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "engine/Verdict.h"
+#include "intake/CommaText.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "run/NewFile.h"
+
 namespace norven {
+namespace {
+
+constexpr size_t kExportFields = 9;
+
+bool TakesVerdict(int choice, std::string_view verdict) {
+  auto is = [&](Verdict v) { return verdict == VerdictText(v); };
+  switch (choice) {
+    case 1:
+      return true;
+    case 2:
+      return is(Verdict::ConversionError);
+    case 3:
+      return is(Verdict::Unmatched);
+    case 4:
+      return is(Verdict::PartlyOk);
+    case 5:
+      return is(Verdict::Ok);
+    case 6:
+      return is(Verdict::ConversionError) || is(Verdict::Unmatched);
+    default:
+      return is(Verdict::ConversionError) || is(Verdict::Unmatched) || is(Verdict::PartlyOk);
+  }
+}
+
+// A row the splitting cuts at commas only (no white space, NUL or quote in it): its fields are the
+// text between commas and none of them needs quotes.
+bool IsPlainRow(std::string_view row) {
+  return std::none_of(row.begin(), row.end(),
+                      [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '"'; });
+}
+
+void AppendExportField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"") == std::string_view::npos) {
+    out.append(field);
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+// Appends the row quoted for export when the choice takes its verdict (field 9).
+bool AppendRowIfTaken(std::string& out, std::string_view row, int choice,
+                      std::vector<std::string>& fields) {
+  if (IsPlainRow(row)) {
+    size_t commas = 0, verdictStart = std::string_view::npos, cut = row.size();
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (row[i] != ',') continue;
+      if (++commas == kExportFields - 1) verdictStart = i + 1;
+      if (commas == kExportFields) {
+        cut = i;
+        break;
+      }
+    }
+    const std::string_view verdict = verdictStart == std::string_view::npos
+                                         ? std::string_view()
+                                         : row.substr(verdictStart, cut - verdictStart);
+    if (!TakesVerdict(choice, verdict)) return false;
+    out.append(row.substr(0, cut));
+    return true;
+  }
+  SplitCommaText(row, fields);
+  const std::string_view verdict =
+      fields.size() >= kExportFields ? std::string_view(fields[kExportFields - 1]) : "";
+  if (!TakesVerdict(choice, verdict)) return false;
+  const size_t count = std::min(fields.size(), kExportFields);
+  for (size_t j = 0; j < count; ++j) {
+    if (j > 0) out += ',';
+    AppendExportField(out, fields[j]);
+  }
+  return true;
+}
+
+// Calls emit(line) for the header and every exported row of the table.
+template <class Emit>
+void ForEachExportLine(const std::vector<std::string>& resultTable, int choice, Emit emit) {
+  std::string line = ExportHeaderLine();
+  emit(line);
+  std::vector<std::string> fields;
+  for (size_t r = 1; r < resultTable.size(); ++r) {
+    line.clear();
+    if (AppendRowIfTaken(line, resultTable[r], choice, fields)) emit(line);
+  }
+}
+
+}  // namespace
+
 const std::vector<std::string>& ExportChoiceItems() {
-  static const std::vector<std::string> items(8);
+  static const std::vector<std::string> items = {
+      Sjis("［未選択］"),
+      Sjis("１．すべて"),
+      Sjis("２．「住所変換エラー！」"),
+      Sjis("３．「住所アンマッチ！」"),
+      Sjis("４．「一部を除きＯＫ！」"),
+      Sjis("５．「ＯＫ！」"),
+      Sjis("６．上記 ２・３"),
+      Sjis("７．上記 ２・３・４"),
+  };
   return items;
 }
-bool ExportChoiceTakes(int, const std::string&) { return false; }
-std::string ExportHeaderLine() { return {}; }
-std::string QuoteExportLine(std::string_view row) { return std::string(row); }
-std::vector<std::string> BuildExportLines(const std::vector<std::string>&, int) { return {}; }
-std::string ExportFileName(int) { return {}; }
-std::filesystem::path WriteExportFile(const std::filesystem::path&,
-                                      const std::vector<std::string>&) {
-  return {};
+
+bool ExportChoiceTakes(int choice, const std::string& verdict) {
+  return TakesVerdict(choice, verdict);
 }
+
+std::string ExportHeaderLine() {
+  static const std::string header =
+      Sjis("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果");
+  return header;
+}
+
+std::string QuoteExportLine(std::string_view row) {
+  std::string out;
+  std::vector<std::string> fields;
+  AppendRowIfTaken(out, row, 1, fields);
+  return out;
+}
+
+std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice) {
+  std::vector<std::string> lines;
+  ForEachExportLine(resultTable, choice, [&](const std::string& line) { lines.push_back(line); });
+  return lines;
+}
+
+std::string BuildExportText(const std::vector<std::string>& resultTable, int choice) {
+  std::string text;
+  size_t size = 0;
+  for (const auto& row : resultTable) size += row.size() + 2;
+  text.reserve(size + 128);
+  ForEachExportLine(resultTable, choice, [&](const std::string& line) {
+    text.append(line);
+    text.append("\r\n");
+  });
+  return text;
+}
+
+std::string ExportFileName(int n) {
+  if (n <= 1) return "ノルヴェンエクスポートファイル.csv";
+  return "ノルヴェンエクスポートファイル(" + std::to_string(n) + ").csv";
+}
+
+std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
+                                      const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const auto& line : lines) bytes.append(line).append("\r\n");
+  // Each name is created exclusively: a name taken by a file, a folder or anything else, even one
+  // that appears while we look, moves on to the next number.
+  for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
+    const std::filesystem::path path = folder / ExportFileName(n);
+    if (WriteNewFile(path, bytes)) return path;
+  }
+  throw PlatformError(kFileWriteError, Sjis("エクスポートファイルの名前が尽きました。"));
+}
+
 }  // namespace norven

@@ -24,6 +24,9 @@ std::string QuoteExportLine(std::string_view row);
 // choice takes, quoted. Empty fields stay empty.
 std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice);
 
+// The same lines as the export file's bytes: each line followed by CR LF.
+std::string BuildExportText(const std::vector<std::string>& resultTable, int choice);
+
 // File name of the n-th export (UTF-8): n = 1 "ノルヴェンエクスポートファイル.csv", then
 // "ノルヴェンエクスポートファイル(n).csv".
 std::string ExportFileName(int n);

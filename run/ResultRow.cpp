@@ -1,12 +1,87 @@
-// Placeholder: the pipeline work replaces this file.
 #include "run/ResultRow.h"
 
+#include <algorithm>
+
+#include "intake/CommaText.h"
+
 namespace norven {
-BuiltRow BuildRow(std::string_view, const ColumnMap&, std::vector<std::string>&) { return {}; }
-std::string PrepareRowField(std::string_view f) { return std::string(f); }
-const std::string& TitlePlaceholder() {
-  static const std::string p = ",,,,,,,,";
-  return p;
+namespace {
+
+bool NeedsRowQuotes(std::string_view field) {
+  return std::any_of(field.begin(), field.end(),
+                     [](char c) { return IsCommaTextBlank(c) || c == '"' || c == ','; });
 }
-int ProgressPercent(long long i, long long n) { return n > 0 ? static_cast<int>((i + 1) * 100 / n) : 0; }
+
+// Field number column (1-based) of a split line; a number beyond the fields is a format error.
+const std::string& FieldAt(const std::vector<std::string>& fields, int column) {
+  if (column < 1 || static_cast<size_t>(column) > fields.size())
+    throw RowFormatError("column " + std::to_string(column) + " beyond the " +
+                         std::to_string(fields.size()) + " fields of the line");
+  return fields[static_cast<size_t>(column) - 1];
+}
+
+}  // namespace
+
+void AppendRowField(std::string& out, std::string_view field) {
+  if (!NeedsRowQuotes(field)) {
+    out.append(field);
+    return;
+  }
+  out += '"';
+  for (size_t i = 0; i < field.size();) {
+    const size_t q = field.find('"', i);
+    if (q == std::string_view::npos) {
+      out.append(field.substr(i));
+      break;
+    }
+    out.append(field.substr(i, q + 1 - i));
+    out += '"';
+    i = q + 1;
+  }
+  out += '"';
+}
+
+std::string PrepareRowField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size() + 2);
+  AppendRowField(out, field);
+  return out;
+}
+
+void BuildRow(std::string_view recordLine, const ColumnMap& map, std::vector<std::string>& fields,
+              BuiltRow& out) {
+  SplitCommaText(recordLine, fields);
+  out.row.clear();
+  for (int column : map) {
+    if (column != 0) AppendRowField(out.row, FieldAt(fields, column));
+    out.row += ',';
+  }
+  // The postal code column is always chosen; 0 there is a format error like any missing column.
+  out.recordFields[0] = FieldAt(fields, map[kSlotPostal]);
+  for (int k = kSlotAddress1; k <= kSlotAddress4; ++k) {
+    std::string& field = out.recordFields[static_cast<size_t>(k - kSlotAddress1 + 1)];
+    if (map[static_cast<size_t>(k)] == 0)
+      field.clear();
+    else
+      field = FieldAt(fields, map[static_cast<size_t>(k)]);
+  }
+}
+
+BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
+                  std::vector<std::string>& fields) {
+  BuiltRow out;
+  BuildRow(recordLine, map, fields, out);
+  return out;
+}
+
+const std::string& TitlePlaceholder() {
+  static const std::string placeholder = ",,,,,,,,";
+  return placeholder;
+}
+
+int ProgressPercent(long long i, long long n) {
+  if (n <= 0) return 0;
+  return static_cast<int>((i + 1) * 100 / n);
+}
+
 }  // namespace norven

@@ -27,9 +27,16 @@ struct BuiltRow {
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
                   std::vector<std::string>& fields);
 
+// The same into out, reusing its buffers (the run loop's form).
+void BuildRow(std::string_view recordLine, const ColumnMap& map, std::vector<std::string>& fields,
+              BuiltRow& out);
+
 // Quotes a field so that comma-text splitting gives it back whole: a field holding any byte
 // 0x01-0x20, a quote or a comma is enclosed in quotes with its quotes doubled.
 std::string PrepareRowField(std::string_view field);
+
+// Appends PrepareRowField(field) to out.
+void AppendRowField(std::string& out, std::string_view field);
 
 // Line 0 of every result table: ",,,,,,,," (nine empty fields).
 const std::string& TitlePlaceholder();

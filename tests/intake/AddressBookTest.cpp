@@ -1,7 +1,6 @@
-#include "intake/AddressBook.h"
-
 #include <gtest/gtest.h>
 
+#include "intake/AddressBook.h"
 #include "intake/CommaText.h"
 #include "platform/PlatformError.h"
 #include "tests/support/TestSupport.h"
@@ -29,7 +28,8 @@ void ExpectLineCases(const std::vector<LineCase>& cases) {
 
 TEST(NormaliseCsvLine, BlanksAndQuotes) {
   ExpectLineCases({
-      {S("山田 太郎,123-4567,東京都 千代田区"), S("\"山田 太郎\",123-4567,\"東京都 千代田区\""),
+      {S("山田 太郎,123-4567,東京都 千代田区"),
+       S("\"山田 太郎\",123-4567,\"東京都 千代田区\""),
        {S("山田 太郎"), "123-4567", S("東京都 千代田区")}},
       {" a , b ", "\" a \",\" b \"", {" a ", " b "}},
       {"a, ,b", "a,\" \",b", {"a", " ", "b"}},
@@ -110,11 +110,15 @@ std::string Utf16(std::u16string_view text, bool bigEndian) {
 TEST_F(LoadAddressBookTest, EncodingsByByteOrderMark) {
   const V expected = {S("氏名,郵便番号"), S("\"山田 太郎\",〒100-0001")};
   EXPECT_EQ(Load(S("氏名,郵便番号\r\n山田 太郎,〒100-0001\r\n")), expected);
-  EXPECT_EQ(Load("\xEF\xBB\xBF" "氏名,郵便番号\r\n山田 太郎,〒100-0001\r\n"), expected);
+  EXPECT_EQ(Load("\xEF\xBB\xBF"
+                 "氏名,郵便番号\r\n山田 太郎,〒100-0001\r\n"),
+            expected);
   EXPECT_EQ(Load(Utf16(u"氏名,郵便番号\r\n山田 太郎,〒100-0001\r\n", false)), expected);
   EXPECT_EQ(Load(Utf16(u"氏名,郵便番号\r\n山田 太郎,〒100-0001\r\n", true)), expected);
   // A mark in the middle of a cp932 file is no mark; a character cp932 lacks becomes "?".
-  EXPECT_EQ(Load("\xEF\xBB\xBF" "a\xF0\x9F\x98\x80,b\n"), V{"a?,b"});
+  EXPECT_EQ(Load("\xEF\xBB\xBF"
+                 "a\xF0\x9F\x98\x80,b\n"),
+            V{"a?,b"});
 }
 
 TEST_F(LoadAddressBookTest, LineBreaksOfEveryKind) {

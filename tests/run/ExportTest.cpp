@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "platform/PlatformError.h"
+#include "run/Export.h"
+#include "tests/support/TestSupport.h"
+
+namespace norven {
+namespace {
+
+using test::S;
+using test::U;
+using V = std::vector<std::string>;
+
+TEST(ExportChoice, ItemsAndVerdicts) {
+  EXPECT_EQ(ExportChoiceItems(),
+            (V{S("［未選択］"), S("１．すべて"), S("２．「住所変換エラー！」"),
+               S("３．「住所アンマッチ！」"), S("４．「一部を除きＯＫ！」"), S("５．「ＯＫ！」"),
+               S("６．上記 ２・３"), S("７．上記 ２・３・４")}));
+
+  const std::string error = S("住所変換エラー！"), unmatched = S("住所アンマッチ！"),
+                    partly = S("一部を除きＯＫ！"), ok = S("ＯＫ！");
+  // Which of error, unmatched, partly, ok, "" each choice takes; any number outside 1-6 acts as 7.
+  const struct {
+    int choice;
+    std::array<bool, 5> takes;
+  } cases[] = {
+      {1, {true, true, true, true, true}},     {2, {true, false, false, false, false}},
+      {3, {false, true, false, false, false}}, {4, {false, false, true, false, false}},
+      {5, {false, false, false, true, false}}, {6, {true, true, false, false, false}},
+      {7, {true, true, true, false, false}},   {0, {true, true, true, false, false}},
+      {8, {true, true, true, false, false}},
+  };
+  for (const auto& c : cases) {
+    const std::array<std::string, 5> verdicts = {error, unmatched, partly, ok, ""};
+    for (size_t v = 0; v < verdicts.size(); ++v)
+      EXPECT_EQ(ExportChoiceTakes(c.choice, verdicts[v]), c.takes[v])
+          << "choice " << c.choice << " verdict " << U(verdicts[v]);
+  }
+  EXPECT_FALSE(ExportChoiceTakes(5, S("ＯＫ！ ")));  // compared whole
+}
+
+TEST(ExportHeaderLine, NineTitles) {
+  EXPECT_EQ(ExportHeaderLine(),
+            S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果"));
+}
+
+TEST(QuoteExportLine, QuotesCommasAndQuotesOnly) {
+  struct Case {
+    std::string row, line;
+  };
+  const Case cases[] = {
+      {S(",,100-0001,甲県,,,,甲県乙市,ＯＫ！"), S(",,100-0001,甲県,,,,甲県乙市,ＯＫ！")},
+      {"\"a b\",,1,\"x,y\",,,,c,d", "a b,,1,\"x,y\",,,,c,d"},
+      {"\"say \"\"hi\"\"\",,1,,,,,c,d", "\"say \"\"hi\"\"\",,1,,,,,c,d"},
+      {"\"a\tb\",,1,,,,,c,d", "a\tb,,1,,,,,c,d"},
+      {"1,2,3,4,5,6,7,8,9,10,11", "1,2,3,4,5,6,7,8,9"},
+      {"1,2,3,4,5,6,7,8,\"9\",10", "1,2,3,4,5,6,7,8,9"},
+      {"a,b", "a,b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuoteExportLine(c.row), c.line) << U(c.row);
+}
+
+class ExportLinesTest : public ::testing::Test {
+ protected:
+  // Result rows as the run builds them: empty unchosen columns, a name with a blank.
+  const V table_ = {
+      ",,,,,,,,",
+      S("\"山田 太郎\",,1234567,,,,,？,住所変換エラー！"),
+      S("b,,9990001,丁県,,,,甲県乙市丙町,住所アンマッチ！"),
+      S("c,,9990002,甲県乙市,,,,甲県乙市≪町域名の特定不可≫,一部を除きＯＫ！"),
+      S("d,,9990001,甲県乙市丙町,,,,甲県乙市丙町,ＯＫ！"),
+  };
+  const V lines_ = {
+      S("山田 太郎,,1234567,,,,,？,住所変換エラー！"),
+      S("b,,9990001,丁県,,,,甲県乙市丙町,住所アンマッチ！"),
+      S("c,,9990002,甲県乙市,,,,甲県乙市≪町域名の特定不可≫,一部を除きＯＫ！"),
+      S("d,,9990001,甲県乙市丙町,,,,甲県乙市丙町,ＯＫ！"),
+  };
+};
+
+TEST_F(ExportLinesTest, EveryChoiceTakesItsRowsAndKeepsEmptyFieldsEmpty) {
+  const struct {
+    int choice;
+    std::vector<size_t> rows;  // indexes into lines_
+  } cases[] = {{1, {0, 1, 2, 3}}, {2, {0}},    {3, {1}},       {4, {2}},
+               {5, {3}},          {6, {0, 1}}, {7, {0, 1, 2}}, {0, {0, 1, 2}}};
+  for (const auto& c : cases) {
+    V expected = {ExportHeaderLine()};
+    for (size_t r : c.rows) expected.push_back(lines_[r]);
+    EXPECT_EQ(BuildExportLines(table_, c.choice), expected) << "choice " << c.choice;
+  }
+}
+
+TEST_F(ExportLinesTest, TextIsTheLinesWithCrLf) {
+  std::string expected;
+  for (const auto& line : BuildExportLines(table_, 7)) expected += line + "\r\n";
+  EXPECT_EQ(BuildExportText(table_, 7), expected);
+  EXPECT_EQ(BuildExportText({",,,,,,,,"}, 5), ExportHeaderLine() + "\r\n");
+}
+
+TEST(ExportFileName, NumberedFromTwo) {
+  EXPECT_EQ(ExportFileName(1), "ノルヴェンエクスポートファイル.csv");
+  EXPECT_EQ(ExportFileName(2), "ノルヴェンエクスポートファイル(2).csv");
+  EXPECT_EQ(ExportFileName(13), "ノルヴェンエクスポートファイル(13).csv");
+}
+
+class WriteExportFileTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Name(int n) { return desktop_ / ExportFileName(n); }
+  test::TempDir desktop_;
+  const V lines_ = {ExportHeaderLine(), S("山田 太郎,,1,,,,,？,住所変換エラー！")};
+};
+
+TEST_F(WriteExportFileTest, Cp932WithCrLfAndNoMark) {
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(1));
+  EXPECT_EQ(test::ReadBytes(Name(1)), lines_[0] + "\r\n" + lines_[1] + "\r\n");
+}
+
+TEST_F(WriteExportFileTest, TakesTheFirstFreeNumber) {
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(1));
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(2));
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(3));
+  std::filesystem::remove(Name(2));
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(2));
+}
+
+TEST_F(WriteExportFileTest, NeverReplacesAFileAFolderOrALink) {
+  test::WriteBytes(Name(1), "earlier export");
+  std::filesystem::create_directory(Name(2));
+  std::filesystem::create_symlink(desktop_ / "nowhere.csv", Name(3));  // dangling
+  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(4));
+  EXPECT_EQ(test::ReadBytes(Name(1)), "earlier export");
+  EXPECT_TRUE(std::filesystem::is_directory(Name(2)));
+  EXPECT_FALSE(std::filesystem::exists(desktop_ / "nowhere.csv"));
+}
+
+TEST_F(WriteExportFileTest, FolderThatCannotTakeFilesFails) {
+  EXPECT_THROW(WriteExportFile(desktop_ / "no such folder", lines_), PlatformError);
+  test::WriteBytes(desktop_ / "plain file", "");
+  EXPECT_THROW(WriteExportFile(desktop_ / "plain file", lines_), PlatformError);
+}
+
+TEST_F(WriteExportFileTest, FailedWriteLeavesNoPartialFile) {
+  // A file size limit makes the write fail part way (EFBIG instead of the signal).
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  EXPECT_THROW(WriteExportFile(desktop_.path(), lines_), PlatformError);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(std::filesystem::exists(Name(1)));
+  EXPECT_TRUE(std::filesystem::is_empty(desktop_.path()));
+}
+
+}  // namespace
+}  // namespace norven
