@@ -1,0 +1,193 @@
+#include "cli/CheckCommand.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "engine/CheckProgram.h"
+#include "engine/Verdict.h"
+#include "intake/AddressBook.h"
+#include "platform/Cp932.h"
+#include "platform/PlatformError.h"
+#include "platform/ProgramPaths.h"
+#include "platform/TextFile.h"
+#include "run/DiagnosisRun.h"
+#include "run/Export.h"
+#include "run/NewFile.h"
+#include "run/ResultRow.h"
+
+namespace norven {
+namespace {
+
+void PrintError(const std::string& utf8) {
+  std::fprintf(stderr, "norven-check: %s\n", utf8.c_str());
+  std::fflush(stderr);
+}
+
+std::string Shown(const std::filesystem::path& path) { return path.string(); }
+
+// One line per message: the line breaks of a message box text become blanks.
+std::string OneLine(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// A progress bar on a terminal, redrawn only when the percentage moves.
+class ProgressBar {
+ public:
+  void Show(size_t i, size_t n) {
+    const int percent = ProgressPercent(static_cast<long long>(i), static_cast<long long>(n));
+    if (percent == shown_) return;
+    shown_ = percent;
+    constexpr int kWidth = 40;
+    const int filled = percent * kWidth / 100;
+    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
+                 std::string(kWidth - filled, '-').c_str(), percent);
+    std::fflush(stderr);
+  }
+  void Clear() {
+    if (shown_ < 0) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  int shown_ = -1;
+};
+
+void PrintSummary(const std::vector<std::string>& table, double seconds) {
+  std::array<size_t, 4> counts{};
+  for (size_t r = 1; r < table.size(); ++r) {
+    const std::string& row = table[r];
+    const std::string_view verdict = std::string_view(row).substr(row.rfind(',') + 1);
+    for (size_t v = 0; v < counts.size(); ++v)
+      if (verdict == VerdictText(static_cast<Verdict>(v))) ++counts[v];
+  }
+  std::fprintf(stderr, "records: %zu\n", table.empty() ? 0 : table.size() - 1);
+  for (size_t v = 0; v < counts.size(); ++v)
+    std::fprintf(stderr, "%s: %zu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
+                 counts[v]);
+  std::fprintf(stderr, "time: %.2f s\n", seconds);
+}
+
+bool WriteAll(int fd, std::string_view bytes, int& err) {
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// Refuses an output that would replace the address book or, without --force, any existing entry.
+std::string OutputProblem(const CheckOptions& o) {
+  std::error_code ec;
+  const auto status = std::filesystem::symlink_status(*o.output, ec);
+  if (!std::filesystem::exists(status)) return {};
+  if (std::filesystem::equivalent(*o.output, o.book, ec))
+    return Shown(*o.output) + ": is the address book, which is only read";
+  if (!o.force) return Shown(*o.output) + ": exists (--force replaces it)";
+  // --force replaces a regular file only: never a device, a pipe, a folder or a link.
+  if (!std::filesystem::is_regular_file(status))
+    return Shown(*o.output) + ": not a regular file, not replaced";
+  return {};
+}
+
+}  // namespace
+
+int StderrSink::Show(OwnerHandle, const std::string& text, const std::string&, unsigned flags) {
+  PrintError(OneLine(Cp932ToUtf8(text)));
+  return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
+}
+
+int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point started) {
+  if (o.output) {
+    if (std::string problem = OutputProblem(o); !problem.empty()) {
+      PrintError(problem);
+      return kExitDataError;
+    }
+  }
+
+  std::vector<std::string> lines;
+  try {
+    lines = LoadAddressBook(o.book);
+  } catch (const PlatformError& e) {
+    PrintError(Cp932ToUtf8(e.what()));
+    return kExitDataError;
+  }
+
+  StderrSink sink;
+  const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
+  CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
+  if (program.TerminationRequested()) return kExitDataError;  // the report is printed
+  program.SetMatchModeOverride(o.mode);
+
+  const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
+  ProgressBar bar;
+  RunCallbacks callbacks;
+  if (showProgress) callbacks.progress = [&bar](size_t i, size_t n) { bar.Show(i, n); };
+  RunResult result = RunDiagnosis(program, nullptr, lines, o.map, o.header, callbacks);
+  bar.Clear();
+  std::vector<std::string>().swap(lines);
+
+  const std::string where = Shown(o.book) + ": record line " + std::to_string(result.lineIndex + 1);
+  switch (result.end) {
+    case RunEnd::Completed:
+      break;
+    case RunEnd::FormatError:
+      PrintError(where + ": CSVファイル内の書式に誤りがあるようです！確認してください。");
+      return kExitDataError;
+    case RunEnd::ExceptionMarker:
+      PrintError(where + ": 例外が発生したため、アプリケーションを強制終了します！");
+      return kExitDataError;
+    case RunEnd::Cancelled:
+      return kExitDataError;
+  }
+
+  std::string bytes = BuildExportText(result.table, o.exportChoice);
+  if (o.encoding == OutputEncoding::Utf8) bytes = Cp932ToUtf8(bytes);
+
+  if (!o.output) {
+    int err = 0;
+    if (!WriteAll(STDOUT_FILENO, bytes, err)) {
+      PrintError(std::string("standard output: ") + std::strerror(err));
+      return kExitDataError;
+    }
+  } else {
+    try {
+      if (o.force) {
+        WriteFileAtomically(*o.output, bytes);
+      } else if (!WriteNewFile(*o.output, bytes)) {
+        PrintError(Shown(*o.output) + ": exists (--force replaces it)");
+        return kExitDataError;
+      }
+    } catch (const PlatformError& e) {
+      PrintError(Cp932ToUtf8(e.what()));
+      return kExitDataError;
+    }
+  }
+  bytes = std::string();
+
+  if (!o.quiet) {
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+    PrintSummary(result.table, took.count());
+  }
+  return kExitCompleted;
+}
+
+}  // namespace norven

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "intake/ColumnMap.h"
+#include "shell/MatchModeFile.h"
+
+namespace norven {
+
+enum class OutputEncoding { Cp932, Utf8 };
+
+// What norven-check was asked to do.
+struct CheckOptions {
+  std::filesystem::path book;                    // the address book (only read)
+  std::optional<std::filesystem::path> dataDir;  // KEN_ALL.CSV and setup.dat; default data/ beside
+  bool header = false;                           // the first record line holds column names
+  ColumnMap map{};                               // 1-based columns, 0 = not chosen
+  std::optional<MatchMode> mode;                 // instead of setup.dat
+  int exportChoice = 1;                          // 1-7 as in the results window
+  std::optional<std::filesystem::path> output;   // default: standard output
+  bool force = false;                            // --output may replace an existing file
+  OutputEncoding encoding = OutputEncoding::Cp932;
+  bool quiet = false;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  CheckOptions options;
+  std::string error;  // UTF-8, one line; empty when the command line is usable
+};
+
+// Parses the arguments after the program name. Applies the column rules of the main window: the
+// postal code column is required, a second name needs a name, address 2-4 each need the one
+// before, and one column cannot fill two slots.
+ParsedOptions ParseCheckOptions(const std::vector<std::string>& args);
+
+// The --help text (UTF-8).
+const std::string& CheckUsage();
+
+}  // namespace norven

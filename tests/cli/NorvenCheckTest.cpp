@@ -1,0 +1,249 @@
+// Runs the built norven-check and looks at its exit status, output and messages.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "intake/CommaText.h"
+#include "platform/Cp932.h"
+#include "platform/TextFile.h"
+#include "tests/run/PostalFixture.h"
+#include "tests/support/TestSupport.h"
+
+extern char** environ;
+
+namespace norven {
+namespace {
+
+using test::S;
+using V = std::vector<std::string>;
+
+struct Ran {
+  int status = -1;
+  std::string out, err;  // err is UTF-8
+};
+
+class NorvenCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::WritePostalFixture(dir_ / "data");
+    test::WriteBytes(book_, S("氏名,郵便番号,住所,建物\r\n"
+                              "山田 太郎,〒999-0001,甲県乙市丙町1-2,ハイツ 101\r\n"
+                              "b,8880001,丁県戊市庚町,\r\n"
+                              "c,９９９－０００２,甲県乙市どこか,\r\n"
+                              "d,1234567,,\r\n"
+                              "e,9990001,丁県,\r\n"));
+  }
+
+  Ran Run(V args) {
+    args.insert(args.begin(), NORVEN_CHECK_BINARY);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+    pid_t pid = 0;
+    Ran ran;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+      ADD_FAILURE() << "cannot start " << argv[0];
+      return ran;
+    }
+    int wstatus = 0;
+    waitpid(pid, &wstatus, 0);
+    ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    ran.out = test::ReadBytes(outPath);
+    ran.err = test::ReadBytes(errPath);
+    return ran;
+  }
+
+  // The usual mapping of the fixture book.
+  V Args(V extra) {
+    V args = {"--data-dir", (dir_ / "data").string(),
+              "--header",   "--name",
+              "1",          "--postal",
+              "2",          "--address",
+              "3",          "--address2",
+              "4"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+
+  test::TempDir dir_;
+  const std::filesystem::path book_ = dir_ / "book.csv";
+  const std::string header_ =
+      S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果\r\n");
+  const V rows_ = {
+      S("山田 太郎,,〒999-0001,甲県乙市丙町1-2,ハイツ 101,,,甲県乙市丙町,ＯＫ！\r\n"),
+      S("b,,8880001,丁県戊市庚町,,,,丁県戊市己町／丁県戊市庚町,ＯＫ！\r\n"),
+      S("c,,９９９－０００２,甲県乙市どこか,,,,甲県乙市≪町域名の特定不可≫,一部を除きＯＫ！\r\n"),
+      S("d,,1234567,,,,,？,住所変換エラー！\r\n"),
+      S("e,,9990001,丁県,,,,甲県乙市丙町,住所アンマッチ！\r\n"),
+  };
+};
+
+TEST_F(NorvenCheckTest, WritesTheExportToStandardOutputAndASummary) {
+  const std::string bookBefore = test::ReadBytes(book_);
+  const Ran ran = Run(Args({book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, header_ + rows_[0] + rows_[1] + rows_[2] + rows_[3] + rows_[4]);
+  for (const char* line : {"records: 5\n", "住所変換エラー！: 1\n", "住所アンマッチ！: 1\n",
+                           "一部を除きＯＫ！: 1\n", "ＯＫ！: 2\n", "time: "})
+    EXPECT_NE(ran.err.find(line), std::string::npos) << line << " in\n" << ran.err;
+  EXPECT_EQ(ran.err.find('\r'), std::string::npos) << "no progress bar off a terminal";
+  EXPECT_EQ(test::ReadBytes(book_), bookBefore);
+}
+
+TEST_F(NorvenCheckTest, ExportChoiceEncodingAndQuiet) {
+  const Ran ran =
+      Run(Args({"--export", "error+unmatched", "--encoding", "utf-8", "--quiet", book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, Cp932ToUtf8(header_ + rows_[3] + rows_[4]));
+  EXPECT_EQ(ran.err, "");
+}
+
+TEST_F(NorvenCheckTest, ModeOverridesTheSettingsFileWithoutWritingIt) {
+  const auto settings = dir_ / "data" / "setup.dat";
+  test::WriteBytes(settings, S("住所照合チェック処理：すべての照合を行う\r\n"));
+  const Ran ran = Run(Args({"--mode", "none", "--export", "ok", "--quiet", book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  const V lines = SplitTextLines(ran.out);
+  EXPECT_EQ(lines.size(), 5u) << "all but the code that does not convert";
+  EXPECT_EQ(test::ReadBytes(settings), S("住所照合チェック処理：すべての照合を行う\r\n"));
+
+  test::WriteBytes(settings, S("住所照合チェック処理：照合を行わない\r\n"));
+  EXPECT_EQ(SplitTextLines(Run(Args({"--export", "ok", "--quiet", book_.string()})).out).size(),
+            5u);
+}
+
+TEST_F(NorvenCheckTest, OutputFileIsNeverReplacedWithoutForce) {
+  const auto out = dir_ / "out.csv";
+  Ran ran = Run(Args({"--quiet", "--output", out.string(), book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "");
+  const std::string written = test::ReadBytes(out);
+  EXPECT_EQ(written.substr(0, header_.size()), header_);
+
+  test::WriteBytes(out, "keep me");
+  ran = Run(Args({"--output", out.string(), book_.string()}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find(out.string() + ": exists"), std::string::npos) << ran.err;
+  EXPECT_EQ(test::ReadBytes(out), "keep me");
+
+  ran = Run(Args({"--quiet", "--output", out.string(), "--force", book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(test::ReadBytes(out), written);
+}
+
+TEST_F(NorvenCheckTest, ForceReplacesRegularFilesOnly) {
+  const auto target = dir_ / "target.csv", link = dir_ / "link.csv", fifo = dir_ / "fifo";
+  test::WriteBytes(target, "keep me");
+  std::filesystem::create_symlink(target, link);
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const auto& out : {link, fifo, dir_.path()}) {
+    const Ran ran = Run(Args({"--output", out.string(), "--force", book_.string()}));
+    EXPECT_EQ(ran.status, 1) << out;
+    EXPECT_NE(ran.err.find("not a regular file"), std::string::npos) << ran.err;
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(test::ReadBytes(target), "keep me");
+}
+
+TEST_F(NorvenCheckTest, TheAddressBookIsNeverTheOutput) {
+  const std::string before = test::ReadBytes(book_);
+  const Ran ran = Run(Args({"--output", book_.string(), "--force", book_.string()}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find("is the address book"), std::string::npos) << ran.err;
+  EXPECT_EQ(test::ReadBytes(book_), before);
+}
+
+TEST_F(NorvenCheckTest, UsageErrorsExitWithTwo) {
+  const V cases[] = {
+      {},
+      {"--postal", "1", "--name2", "2", book_.string()},
+      {"--postal", "2", "--address", "2", book_.string()},
+      {"--bogus", book_.string()},
+  };
+  for (const auto& args : cases) {
+    const Ran ran = Run(args);
+    EXPECT_EQ(ran.status, 2) << ::testing::PrintToString(args);
+    EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+    EXPECT_EQ(ran.out, "");
+  }
+  EXPECT_NE(Run({"--postal", "2", "--address", "2", book_.string()})
+                .err.find("選択した列は既に設定済みです！処理を中止して元の状態に戻します。"),
+            std::string::npos);
+  const Ran help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: norven-check"), std::string::npos);
+}
+
+TEST_F(NorvenCheckTest, DataErrorsExitWithOneAndNameTheFile) {
+  // A column beyond the fields of the third record line.
+  test::WriteBytes(dir_ / "short.csv", "h1,h2,h3,h4\r\na,9990001,x,y\r\nb,9990001\r\n");
+  Ran ran = Run(Args({(dir_ / "short.csv").string()}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_EQ(ran.err,
+            "norven-check: " + (dir_ / "short.csv").string() +
+                ": record line 3: CSVファイル内の書式に誤りがあるようです！確認してください。\n");
+  EXPECT_EQ(ran.out, "");
+
+  ran = Run(Args({(dir_ / "missing.csv").string()}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find((dir_ / "missing.csv").string()), std::string::npos) << ran.err;
+  EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+
+  // No postal data: the exception report, on one line.
+  ran = Run({"--data-dir", (dir_ / "nowhere").string(), "--postal", "2", book_.string()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find("KEN_ALL.CSV"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("が発生したため、アプリケーションを終了します！"), std::string::npos)
+      << ran.err;
+  EXPECT_EQ(std::count(ran.err.begin(), ran.err.end(), '\n'), 1) << ran.err;
+
+  // A settings file without a line stops the run at the first code that converts.
+  test::WriteBytes(dir_ / "data" / "setup.dat", "");
+  ran = Run(Args({book_.string()}));
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.err.find("record line 2: 例外が発生したため"), std::string::npos) << ran.err;
+  EXPECT_EQ(ran.out, "");
+}
+
+TEST_F(NorvenCheckTest, RealPostalData) {
+  NORVEN_REQUIRE_REAL_DATA();
+  const auto data = test::RealDataFolder() / "data";
+  // A book made from every 500th line of the real file: code with a hyphen, full address.
+  std::ifstream in(data / "KEN_ALL.CSV", std::ios::binary);
+  std::string line, book = "code,address\r\n";
+  size_t records = 0;
+  for (size_t n = 0; std::getline(in, line); ++n) {
+    if (n % 500 != 0) continue;
+    const V f = SplitCommaText(line);
+    ASSERT_GE(f.size(), 9u);
+    book += f[2].substr(0, 3) + "-" + f[2].substr(3) + "," + f[6] + f[7] + f[8] + "\r\n";
+    ++records;
+  }
+  book += "000-0000,x\r\n";
+  test::WriteBytes(dir_ / "real.csv", book);
+  const Ran ran = Run({"--data-dir", data.string(), "--mode", "all", "--header", "--postal", "1",
+                       "--address", "2", (dir_ / "real.csv").string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("records: " + std::to_string(records + 1) + "\n"), std::string::npos);
+  EXPECT_NE(ran.err.find("住所変換エラー！: 1\n"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("住所アンマッチ！: 0\n"), std::string::npos) << ran.err;
+  EXPECT_EQ(SplitTextLines(ran.out).size(), records + 2);
+}
+
+}  // namespace
+}  // namespace norven
