@@ -126,19 +126,24 @@ void TProgressForm::FormActivate() {
 
 void TProgressForm::LetPendingEventsRun() {
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < eventInterval_.count()) return;
+  ShowBar();
   QCoreApplication::processEvents();
   sinceEvents_.start();
 }
 
+void TProgressForm::ShowBar() { ProgressBar1->setValue(barStart_ + checked_); }
+
 void TProgressForm::ShowProgress(std::size_t line, std::size_t lines) {
-  // The label and the bar change at most a few hundred times a run, whatever its size; they are
-  // painted when pending events get their turn.
+  // The label changes at most a hundred times a run and the bar is set only when events get their
+  // turn (and for the last record): updating either for every record of a large book would cost
+  // more than checking it.
+  ++checked_;
   const int percent = ProgressPercent(static_cast<long long>(line), static_cast<long long>(lines));
   if (percent != shownPercent_) {
     shownPercent_ = percent;
     Label1->setText(QString::number(percent) + QLatin1Char('%'));
   }
-  ProgressBar1->setValue(ProgressBar1->value() + 1);
+  if (line + 1 == lines) ShowBar();
   emit RecordChecked(static_cast<int>(line));
 }
 
@@ -146,6 +151,8 @@ void TProgressForm::RunDiagnosis() {
   OwnerHandle owner = static_cast<QWidget*>(this);
   static const std::string errorCaption = Sjis("エラー");
   shownPercent_ = -1;
+  barStart_ = ProgressBar1->value();
+  checked_ = 0;
   sinceEvents_.invalidate();
   RunCallbacks callbacks;
   callbacks.keepGoing = [this] { return runState_ == 1; };

@@ -57,8 +57,8 @@ class TProgressForm : public QDialog {
   QGroupBox* GroupBox1 = nullptr;
 
  signals:
-  // After each record's row was kept and Label1 and the bar show it; line is the 0-based index of
-  // the record line.
+  // After each record's row was kept and Label1 shows its progress figure; line is the 0-based
+  // index of the record line.
   void RecordChecked(int line);
 
  protected:
@@ -68,6 +68,7 @@ class TProgressForm : public QDialog {
  private:
   void RunDiagnosis();
   void ShowProgress(std::size_t line, std::size_t lines);
+  void ShowBar();
   void LetPendingEventsRun();
   void QueueActivation();
 
@@ -76,7 +77,9 @@ class TProgressForm : public QDialog {
   TResultForm& results_;
   int runState_ = 0;
   bool running_ = false;
-  int shownPercent_ = -1;
+  int shownPercent_ = -1;  // what Label1 shows
+  int barStart_ = 0;       // the bar's position when the run started
+  int checked_ = 0;        // records kept so far
   std::chrono::milliseconds eventInterval_{40};
   QElapsedTimer sinceEvents_;
   std::unique_ptr<CheckProgram> program_;
