@@ -54,3 +54,9 @@ foreach(link 最新版のダウンロード.html 作者のホームページ.htm
     file(CREATE_LINK ${PROJECT_SOURCE_DIR}/links/${link} ${CMAKE_BINARY_DIR}/bin/${link} SYMBOLIC)
   endif()
 endforeach()
+
+# The results picture of the user manual (scripts/manual-pictures); not installed.
+add_executable(norven-results-picture ${CMAKE_CURRENT_LIST_DIR}/ResultsPictureTool.cpp)
+target_link_libraries(norven-results-picture PRIVATE norven_gui norven_engine)
+set_target_properties(norven-results-picture PROPERTIES
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

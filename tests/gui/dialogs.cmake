@@ -19,3 +19,10 @@ foreach(name OptionFormTest AboutBoxTest)
   add_test(NAME dialogs.${name} COMMAND norven_${name})
   set_tests_properties(dialogs.${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endforeach()
+
+# The confirmed choice reaches the engine's next check.
+add_executable(norven_MatchSettingTest ${CMAKE_CURRENT_SOURCE_DIR}/dialogs/MatchSettingTest.cpp)
+target_link_libraries(norven_MatchSettingTest PRIVATE norven_dialogs_under_test norven_engine
+  norven_test_support Qt6::Test)
+add_test(NAME dialogs.MatchSettingTest COMMAND norven_MatchSettingTest)
+set_tests_properties(dialogs.MatchSettingTest PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
