@@ -20,11 +20,24 @@ namespace norven {
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int left, int top) {
-  auto* label = new QLabel(text, parent);
+// A label as wide as its text.
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int left, int top,
+                  const QFont& font) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
   label->setObjectName(QString::fromLatin1(name));
+  label->setFont(font);
   label->move(left, top);
   label->adjustSize();
+  return label;
+}
+
+// A label of fixed size.
+QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, const QRect& rect,
+                       Qt::Alignment alignment) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setGeometry(rect);
+  label->setAlignment(alignment | Qt::AlignVCenter);
   return label;
 }
 
@@ -62,27 +75,14 @@ TAboutBox::TAboutBox(const std::filesystem::path& folder, MessageSink& sink,
   ProgramIcon->setScaledContents(true);
   ProgramIcon->setPixmap(QPixmap::fromImage(DrawProgramIcon(64)));
 
-  ProductName1 = MakeLabel(Panel1, "ProductName1", QString::fromUtf8("郵便番号と住所の "), 88, 24);
-  ProductName2 = new QLabel(QString::fromUtf8("ノルヴェンツール"), Panel1);
-  ProductName2->setObjectName(QStringLiteral("ProductName2"));
-  ProductName2->setFont(UiFont(21));
-  ProductName2->move(88, 40);
-  ProductName2->adjustSize();
-
-  Version = new QLabel(QStringLiteral("Version 1.0.0"), Panel1);
-  Version->setObjectName(QStringLiteral("Version"));
-  Version->setGeometry(88, 64, 164, 12);
-  Version->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-
-  DataBase = new QLabel(QString::fromUtf8("データベース：平成21年8月24日更新版"), Panel1);
-  DataBase->setObjectName(QStringLiteral("DataBase"));
-  DataBase->setGeometry(8, 112, 266, 12);
-  DataBase->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-
-  Copyright = new QLabel(QString::fromUtf8("Copyright © 2026 ノルヴェンツール開発チーム"), Panel1);
-  Copyright->setObjectName(QStringLiteral("Copyright"));
-  Copyright->setGeometry(8, 160, 266, 12);
-  Copyright->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  ProductName1 = MakeLabel(Panel1, "ProductName1", "郵便番号と住所の ", 88, 24, font());
+  ProductName2 = MakeLabel(Panel1, "ProductName2", "ノルヴェンツール", 88, 40, UiFont(21));
+  // Design texts, kept when about.dat cannot give theirs.
+  Version = MakeFixedLabel(Panel1, "Version", "Version 1.0.0", {88, 64, 164, 12}, Qt::AlignRight);
+  DataBase = MakeFixedLabel(Panel1, "DataBase", "データベース：平成21年8月24日更新版",
+                            {8, 112, 266, 12}, Qt::AlignHCenter);
+  Copyright = MakeFixedLabel(Panel1, "Copyright", "Copyright © 2026 ノルヴェンツール開発チーム",
+                             {8, 160, 266, 12}, Qt::AlignHCenter);
 
   OKButton = new QPushButton(QString::fromUtf8("閉じる"), this);
   OKButton->setObjectName(QStringLiteral("OKButton"));
