@@ -237,6 +237,7 @@ void ProgressFormTest::minimisingHidesTheMainWindow() {
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
     if (line == 1 || line == 3) f.progress->setWindowState(Qt::WindowMinimized);
     if (line == 2) f.progress->setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();  // the platform's answer to the change, as for a user
     mainVisible.append(f.host.main.isVisible());
   });
   ShowOrder order(f.host.main, f.results);
@@ -255,6 +256,7 @@ void ProgressFormTest::cancelWhileMinimisedBringsTheMainWindowBack() {
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
     if (line != 1) return;
     f.progress->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
     f.progress->Button1Click();
   });
   f.Continue();
