@@ -104,16 +104,20 @@ void AppendHalvedQuotes(std::string& out, std::string_view text) {
 using Item = std::string_view;
 
 void AppendItem(std::string& out, Item raw, std::string& value) {
-  value.clear();
-  AppendHalvedQuotes(value, raw);
-  if (NeedsQuotes(value)) {
+  std::string_view v = raw;  // without quotes in it, the value is the raw text
+  if (FindByte(raw, 0, '"') < raw.size()) {
+    value.clear();
+    AppendHalvedQuotes(value, raw);
+    v = value;
+  }
+  if (NeedsQuotes(v)) {
     // raw already holds every quote doubled where the value holds one (or, for a lone quote in an
     // unquoted item, as it was written).
     out += '"';
     out.append(raw);
     out += '"';
   } else {
-    out.append(value);
+    out.append(v);
   }
 }
 

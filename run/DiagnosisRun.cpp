@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/CheckProgram.h"
+#include "engine/CommaFields.h"
 #include "engine/Verdict.h"
 #include "run/ResultRow.h"
 
@@ -27,7 +28,7 @@ RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
   result.table.reserve(1 + (n > start ? n - start : 0));
   result.table.push_back(TitlePlaceholder());
 
-  std::vector<std::string> fields;
+  CommaFields fields;
   BuiltRow built;
   for (size_t i = start; i < n; ++i) {
     std::string outcome;

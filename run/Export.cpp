@@ -1,12 +1,14 @@
 #include "run/Export.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
+#include "engine/CommaFields.h"
 #include "engine/Verdict.h"
-#include "intake/CommaText.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
+#include "run/ByteScan.h"
 #include "run/NewFile.h"
 
 namespace norven {
@@ -34,15 +36,8 @@ bool TakesVerdict(int choice, std::string_view verdict) {
   }
 }
 
-// A row the splitting cuts at commas only (no white space, NUL or quote in it): its fields are the
-// text between commas and none of them needs quotes.
-bool IsPlainRow(std::string_view row) {
-  return std::none_of(row.begin(), row.end(),
-                      [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == '"'; });
-}
-
 void AppendExportField(std::string& out, std::string_view field) {
-  if (field.find_first_of(",\"") == std::string_view::npos) {
+  if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"'; })) {
     out.append(field);
     return;
   }
@@ -55,18 +50,18 @@ void AppendExportField(std::string& out, std::string_view field) {
 }
 
 // Appends the row quoted for export when the choice takes its verdict (field 9).
-bool AppendRowIfTaken(std::string& out, std::string_view row, int choice,
-                      std::vector<std::string>& fields) {
-  if (IsPlainRow(row)) {
-    size_t commas = 0, verdictStart = std::string_view::npos, cut = row.size();
-    for (size_t i = 0; i < row.size(); ++i) {
-      if (row[i] != ',') continue;
-      if (++commas == kExportFields - 1) verdictStart = i + 1;
-      if (commas == kExportFields) {
-        cut = i;
-        break;
-      }
-    }
+bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields) {
+  // Most rows hold no white space, NUL or quote before their ninth comma: the splitting then cuts
+  // at commas only, no field needs quotes, and the row up to that comma is the export line.
+  size_t verdictStart = std::string_view::npos, cut = row.size();
+  for (size_t commas = 0, i = 0; commas < kExportFields; ++i, ++commas) {
+    const void* comma = std::memchr(row.data() + i, ',', row.size() - i);
+    if (comma == nullptr) break;
+    i = static_cast<size_t>(static_cast<const char*>(comma) - row.data());
+    if (commas + 1 == kExportFields - 1) verdictStart = i + 1;
+    if (commas + 1 == kExportFields) cut = i;
+  }
+  if (!HasSplitSpecialByte(row.substr(0, cut), false)) {
     const std::string_view verdict = verdictStart == std::string_view::npos
                                          ? std::string_view()
                                          : row.substr(verdictStart, cut - verdictStart);
@@ -74,9 +69,8 @@ bool AppendRowIfTaken(std::string& out, std::string_view row, int choice,
     out.append(row.substr(0, cut));
     return true;
   }
-  SplitCommaText(row, fields);
-  const std::string_view verdict =
-      fields.size() >= kExportFields ? std::string_view(fields[kExportFields - 1]) : "";
+  fields.Split(row, kExportFields);
+  const std::string_view verdict = fields.size() >= kExportFields ? fields[kExportFields - 1] : "";
   if (!TakesVerdict(choice, verdict)) return false;
   const size_t count = std::min(fields.size(), kExportFields);
   for (size_t j = 0; j < count; ++j) {
@@ -84,18 +78,6 @@ bool AppendRowIfTaken(std::string& out, std::string_view row, int choice,
     AppendExportField(out, fields[j]);
   }
   return true;
-}
-
-// Calls emit(line) for the header and every exported row of the table.
-template <class Emit>
-void ForEachExportLine(const std::vector<std::string>& resultTable, int choice, Emit emit) {
-  std::string line = ExportHeaderLine();
-  emit(line);
-  std::vector<std::string> fields;
-  for (size_t r = 1; r < resultTable.size(); ++r) {
-    line.clear();
-    if (AppendRowIfTaken(line, resultTable[r], choice, fields)) emit(line);
-  }
 }
 
 }  // namespace
@@ -126,26 +108,31 @@ std::string ExportHeaderLine() {
 
 std::string QuoteExportLine(std::string_view row) {
   std::string out;
-  std::vector<std::string> fields;
+  CommaFields fields;
   AppendRowIfTaken(out, row, 1, fields);
   return out;
 }
 
 std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice) {
-  std::vector<std::string> lines;
-  ForEachExportLine(resultTable, choice, [&](const std::string& line) { lines.push_back(line); });
+  std::vector<std::string> lines = {ExportHeaderLine()};
+  CommaFields fields;
+  std::string line;
+  for (size_t r = 1; r < resultTable.size(); ++r) {
+    line.clear();
+    if (AppendRowIfTaken(line, resultTable[r], choice, fields)) lines.push_back(line);
+  }
   return lines;
 }
 
 std::string BuildExportText(const std::vector<std::string>& resultTable, int choice) {
-  std::string text;
   size_t size = 0;
   for (const auto& row : resultTable) size += row.size() + 2;
+  std::string text;
   text.reserve(size + 128);
-  ForEachExportLine(resultTable, choice, [&](const std::string& line) {
-    text.append(line);
-    text.append("\r\n");
-  });
+  text.append(ExportHeaderLine()).append("\r\n");
+  CommaFields fields;
+  for (size_t r = 1; r < resultTable.size(); ++r)
+    if (AppendRowIfTaken(text, resultTable[r], choice, fields)) text.append("\r\n");
   return text;
 }
 

@@ -2,22 +2,44 @@
 
 #include <algorithm>
 
+#include "engine/CommaFields.h"
 #include "intake/CommaText.h"
+#include "run/ByteScan.h"
 
 namespace norven {
 namespace {
 
 bool NeedsRowQuotes(std::string_view field) {
+  if (!HasSplitSpecialByte(field, true)) return false;
   return std::any_of(field.begin(), field.end(),
                      [](char c) { return IsCommaTextBlank(c) || c == '"' || c == ','; });
 }
 
 // Field number column (1-based) of a split line; a number beyond the fields is a format error.
-const std::string& FieldAt(const std::vector<std::string>& fields, int column) {
+template <class Fields>
+std::string_view FieldAt(const Fields& fields, int column) {
   if (column < 1 || static_cast<size_t>(column) > fields.size())
     throw RowFormatError("column " + std::to_string(column) + " beyond the " +
                          std::to_string(fields.size()) + " fields of the line");
   return fields[static_cast<size_t>(column) - 1];
+}
+
+template <class Fields>
+void BuildRowFrom(const Fields& fields, const ColumnMap& map, BuiltRow& out) {
+  out.row.clear();
+  for (int column : map) {
+    if (column != 0) AppendRowField(out.row, FieldAt(fields, column));
+    out.row += ',';
+  }
+  // The postal code column is always chosen; 0 there is a format error like any missing column.
+  out.recordFields[0] = FieldAt(fields, map[kSlotPostal]);
+  for (int k = kSlotAddress1; k <= kSlotAddress4; ++k) {
+    std::string& field = out.recordFields[static_cast<size_t>(k - kSlotAddress1 + 1)];
+    if (map[static_cast<size_t>(k)] == 0)
+      field.clear();
+    else
+      field = FieldAt(fields, map[static_cast<size_t>(k)]);
+  }
 }
 
 }  // namespace
@@ -48,29 +70,17 @@ std::string PrepareRowField(std::string_view field) {
   return out;
 }
 
-void BuildRow(std::string_view recordLine, const ColumnMap& map, std::vector<std::string>& fields,
+void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,
               BuiltRow& out) {
-  SplitCommaText(recordLine, fields);
-  out.row.clear();
-  for (int column : map) {
-    if (column != 0) AppendRowField(out.row, FieldAt(fields, column));
-    out.row += ',';
-  }
-  // The postal code column is always chosen; 0 there is a format error like any missing column.
-  out.recordFields[0] = FieldAt(fields, map[kSlotPostal]);
-  for (int k = kSlotAddress1; k <= kSlotAddress4; ++k) {
-    std::string& field = out.recordFields[static_cast<size_t>(k - kSlotAddress1 + 1)];
-    if (map[static_cast<size_t>(k)] == 0)
-      field.clear();
-    else
-      field = FieldAt(fields, map[static_cast<size_t>(k)]);
-  }
+  fields.Split(recordLine);
+  BuildRowFrom(fields, map, out);
 }
 
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
                   std::vector<std::string>& fields) {
+  SplitCommaText(recordLine, fields);
   BuiltRow out;
-  BuildRow(recordLine, map, fields, out);
+  BuildRowFrom(fields, map, out);
   return out;
 }
 

@@ -10,6 +10,8 @@
 
 namespace norven {
 
+class CommaFields;
+
 // A chosen column number beyond the fields of a record line.
 class RowFormatError : public std::runtime_error {
  public:
@@ -27,8 +29,8 @@ struct BuiltRow {
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
                   std::vector<std::string>& fields);
 
-// The same into out, reusing its buffers (the run loop's form).
-void BuildRow(std::string_view recordLine, const ColumnMap& map, std::vector<std::string>& fields,
+// The same into out, reusing its buffers and splitting without copies (the run loop's form).
+void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,
               BuiltRow& out);
 
 // Quotes a field so that comma-text splitting gives it back whole: a field holding any byte

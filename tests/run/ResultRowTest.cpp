@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/CommaFields.h"
 #include "intake/CommaText.h"
 #include "run/ResultRow.h"
 #include "tests/support/TestSupport.h"
@@ -59,12 +60,13 @@ TEST(BuildRow, FieldsComeBackWholeFromTheRow) {
 }
 
 TEST(BuildRow, ReusedRowIsRebuiltFromScratch) {
-  std::vector<std::string> scratch;
+  CommaFields fields;
   BuiltRow built;
-  BuildRow("n,1,a,b", {1, 0, 2, 3, 4, 0, 0}, scratch, built);
-  BuildRow("m,2", {0, 0, 2, 0, 0, 0, 0}, scratch, built);
-  EXPECT_EQ(built.row, ",,2,,,,,");
-  EXPECT_EQ(built.recordFields, (std::array<std::string, 5>{"2", "", "", "", ""}));
+  BuildRow("n,1,a,b", {1, 0, 2, 3, 4, 0, 0}, fields, built);
+  BuildRow("m,\"2\"\"\"", {0, 0, 2, 0, 0, 0, 0}, fields, built);
+  EXPECT_EQ(built.row, ",,\"2\"\"\",,,,,");
+  EXPECT_EQ(built.recordFields, (std::array<std::string, 5>{"2\"", "", "", "", ""}));
+  EXPECT_THROW(BuildRow("a", {0, 0, 2, 0, 0, 0, 0}, fields, built), RowFormatError);
 }
 
 TEST(BuildRow, ColumnBeyondTheLineIsAFormatError) {
