@@ -1,7 +1,8 @@
 #include "engine/CheckProgram.h"
 
-#include <deque>
+#include <memory>
 
+#include "engine/CodeRanges.h"
 #include "engine/FileWatch.h"
 #include "engine/LineReader.h"
 #include "engine/PostalCodeKey.h"
@@ -60,9 +61,11 @@ struct CheckProgram::State {
   Prefecture& Entry(const std::vector<PrefectureGroup>& groups, size_t i);
   const PrefectureTable& Table(Prefecture& prefecture);
   void LookUp(const std::string& code);
+  void LookUpIn(Prefecture& prefecture, const PostalCodeKey& key, const std::string& code);
   void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);
   int StartLevel();
-  int Match(std::string_view fullWidth, int startLevel, int candidate);
+  // fullWidth is an address text in its full-width form; pairs: it holds only two-byte characters.
+  int Match(std::string_view fullWidth, bool pairs, int startLevel, int candidate);
   void EnsurePolled() {
     if (!polled) watch.Poll();
     polled = true;
@@ -76,7 +79,10 @@ struct CheckProgram::State {
   bool terminationRequested = false;
 
   std::vector<std::string> index;
-  std::deque<Prefecture> prefectures;  // parsed tables hold views into themselves: never moved
+  std::vector<std::unique_ptr<Prefecture>> prefectures;  // tables hold views into themselves
+  // The prefectures whose range holds a packed code (when every range end is packed, as with
+  // codes of up to 7 bytes).
+  std::optional<CodeRanges> packedRanges;
 
   ChangeWatch watch;
   int workWatch = -1;
@@ -89,10 +95,12 @@ struct CheckProgram::State {
 
   std::function<void()> pendingEvents;
 
-  std::vector<std::string> prefs, cities, towns, cutTowns;
+  std::vector<std::string> prefs, cities, towns;
+  std::vector<std::pair<uint32_t, uint32_t>> cutTowns;  // CutTownName of towns[i]: offset, length
   int candidateCount = 0;
   std::string converted;
   std::array<std::string, 4> fullWidth;  // address fields 1-4 in their full-width form
+  std::array<bool, 4> fullWidthPairs{};
 };
 
 void CheckProgram::State::Build() {
@@ -131,7 +139,7 @@ void CheckProgram::State::Build() {
   }
   for (const PrefectureGroup& group : groups) {
     index.push_back(IndexEntryText(group));
-    Prefecture& p = prefectures.emplace_back();
+    Prefecture& p = *prefectures.emplace_back(std::make_unique<Prefecture>());
     p.name = group.name;
     p.low = group.low;
     p.high = group.high;
@@ -139,6 +147,12 @@ void CheckProgram::State::Build() {
     p.highKey = PostalCodeKey(p.high);
     if (!work.Path().empty()) p.file = work.Path() / PrefectureFileName(group.name);
   }
+  std::vector<CodeRanges::Range> ranges;
+  for (const auto& p : prefectures) {
+    if (!p->lowKey.packed || !p->highKey.packed) break;
+    ranges.push_back({p->lowKey.value, p->highKey.value});
+  }
+  if (ranges.size() == prefectures.size()) packedRanges.emplace(ranges);
   if (!work.Path().empty()) workWatch = watch.Watch(work.Path());
   settingsWatch = watch.Watch(settings.Path().parent_path());
 }
@@ -166,16 +180,21 @@ void CheckProgram::State::AddCandidate(const std::string& prefecture,
   const auto i = static_cast<size_t>(candidateCount);
   if (i == 0) {
     converted.assign(prefecture);
-    for (auto* list : {&prefs, &cities, &towns, &cutTowns}) list->resize(1);
+    if (prefs.size() != 1) {
+      for (auto* list : {&prefs, &cities, &towns}) list->resize(1);
+      cutTowns.resize(1);
+    }
   } else {
     converted.append(separator).append(prefecture);
-    for (auto* list : {&prefs, &cities, &towns, &cutTowns}) list->emplace_back();
+    for (auto* list : {&prefs, &cities, &towns}) list->emplace_back();
+    cutTowns.emplace_back();
   }
   converted.append(line.city).append(line.display);
   prefs[i].assign(prefecture);
   cities[i].assign(line.city);
   towns[i].assign(line.town);
-  cutTowns[i].assign(line.cut);
+  cutTowns[i] = {static_cast<uint32_t>(line.cut.data() - line.town.data()),
+                 static_cast<uint32_t>(line.cut.size())};
   ++candidateCount;
 }
 
@@ -183,20 +202,27 @@ void CheckProgram::State::LookUp(const std::string& code) {
   candidateCount = 0;
   converted.clear();
   const PostalCodeKey key(code);
-  for (Prefecture& prefecture : prefectures) {
-    if (!prefecture.Holds(key, code)) continue;
-    const PrefectureTable& table = Table(prefecture);
-    // Lines are taken in file order; a line whose fields cannot be read stops the lookup where a
-    // line-by-line scan would have stopped.
-    const size_t brokenAt = table.FirstEmptyLine();
-    for (uint32_t line : table.Find(code)) {
-      if (line > brokenAt) break;
-      const PrefectureTable::Line& l = table.LineAt(line);
-      if (l.fields < 3) ThrowMissingField(prefecture.file, line);
-      AddCandidate(prefecture.name, l);
-    }
-    if (brokenAt != std::string_view::npos) ThrowMissingField(prefecture.file, brokenAt);
+  if (key.packed && packedRanges) {
+    for (uint32_t e : packedRanges->Holding(key.value)) LookUpIn(*prefectures[e], key, code);
+  } else {
+    for (auto& prefecture : prefectures)
+      if (prefecture->Holds(key, code)) LookUpIn(*prefecture, key, code);
   }
+}
+
+void CheckProgram::State::LookUpIn(Prefecture& prefecture, const PostalCodeKey& key,
+                                   const std::string& code) {
+  const PrefectureTable& table = Table(prefecture);
+  // Lines are taken in file order; a line whose fields cannot be read stops the lookup where a
+  // line-by-line scan would have stopped.
+  const size_t brokenAt = table.FirstEmptyLine();
+  for (uint32_t line : table.Find(key, code)) {
+    if (line > brokenAt) break;
+    const PrefectureTable::Line& l = table.LineAt(line);
+    if (l.fields < 3) ThrowMissingField(prefecture.file, line);
+    AddCandidate(prefecture.name, l);
+  }
+  if (brokenAt != std::string_view::npos) ThrowMissingField(prefecture.file, brokenAt);
 }
 
 int CheckProgram::State::StartLevel() {
@@ -215,28 +241,33 @@ int CheckProgram::State::StartLevel() {
   return MatchModeStartLevel(mode);
 }
 
-int CheckProgram::State::Match(std::string_view text, int startLevel, int candidate) {
+int CheckProgram::State::Match(std::string_view text, bool pairs, int startLevel, int candidate) {
   if (candidate < 0 || candidate >= candidateCount)
     throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
                                              std::to_string(candidate) + Sjis(")。"));
   const auto i = static_cast<size_t>(candidate);
   if (startLevel >= 3) return startLevel;
+  const auto find = pairs ? FindInPairs : FindAtCharStart;
   size_t from = 0;
   if (startLevel == 0) {
-    const size_t p = FindAtCharStart(text, prefs[i], 0);
+    const size_t p = find(text, prefs[i], 0);
     if (p == std::string_view::npos) return 0;
     startLevel = 1;
     from = p + 1;  // one byte after the start of the prefecture, not after its end
   }
   if (startLevel == 1) {
-    const size_t p = FindAtCharStart(text, cities[i], from);
+    const size_t p = find(text, cities[i], from);
     if (p == std::string_view::npos) return 1;
     from = p + 1;
   }
   if (towns[i] == UnspecifiableTown()) return 3;
   // The candidate keeps its cut form (cutting a cut name changes nothing).
-  if (towns[i].size() != cutTowns[i].size()) towns[i].assign(cutTowns[i]);
-  return FindAtCharStart(text, towns[i], from) != std::string_view::npos ? 4 : 2;
+  auto& [offset, length] = cutTowns[i];
+  if (towns[i].size() != length) {
+    towns[i].erase(offset + length).erase(0, offset);
+    offset = 0;
+  }
+  return find(text, towns[i], from) != std::string_view::npos ? 4 : 2;
 }
 
 CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink& sink)
@@ -285,12 +316,13 @@ std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::s
   if (start < 4) {
     for (size_t f = 1; f <= 4; ++f) {
       s.fullWidth[f - 1].clear();
-      AppendFullWidth(fields[f], s.fullWidth[f - 1]);
+      s.fullWidthPairs[f - 1] = AppendFullWidth(fields[f], s.fullWidth[f - 1]);
     }
     for (int i = 0; i < s.candidateCount; ++i) {
       level = start;
       for (size_t f = 1; f <= 4; ++f) {
-        if (!fields[f].empty() && level < 3) level = s.Match(s.fullWidth[f - 1], level, i);
+        if (!fields[f].empty() && level < 3)
+          level = s.Match(s.fullWidth[f - 1], s.fullWidthPairs[f - 1], level, i);
       }
       if (level >= 3) break;
     }
@@ -318,7 +350,9 @@ std::string CheckProgram::LookUpPostalCode(OwnerHandle owner, const std::string&
 }
 
 int CheckProgram::MatchAddress(const std::string& text, int startLevel, int candidate) {
-  return state_->Match(ToFullWidth(text), startLevel, candidate);
+  std::string fullWidth;
+  const bool pairs = AppendFullWidth(text, fullWidth);
+  return state_->Match(fullWidth, pairs, startLevel, candidate);
 }
 
 const std::vector<std::string>& CheckProgram::PrefectureIndex() const { return state_->index; }

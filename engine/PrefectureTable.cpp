@@ -4,8 +4,8 @@
 #include <bit>
 
 #include "engine/CommaFields.h"
-#include "engine/PostalCodeKey.h"
 #include "engine/SjisText.h"
+#include "engine/StableCp932.h"
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
 #include "platform/Sjis.h"
@@ -13,15 +13,20 @@
 
 namespace norven {
 
-uint64_t PrefectureTable::Hash(uint64_t bytes, uint32_t length) {
-  uint64_t h = (bytes ^ (static_cast<uint64_t>(length) << 59)) * 0x9E3779B97F4A7C15ull;
-  return h ^ (h >> 29);
+uint64_t PrefectureTable::Hash(uint64_t key) {
+  // splitmix64's finaliser: every input bit reaches the low bits used as the slot.
+  key = (key ^ (key >> 30)) * 0xBF58476D1CE4E5B9ull;
+  key = (key ^ (key >> 27)) * 0x94D049BB133111EBull;
+  return key ^ (key >> 31);
 }
 
-void PrefectureTable::Parse(std::string_view bytes) {
+void PrefectureTable::Parse(std::string bytes) {
   static const std::string notListed = Sjis("以下に掲載がない場合");
   static const std::string nextBuildings = Sjis("（次のビルを除く）");
-  text_ = DecodeTextBytes(bytes);
+  // The work files are written in the form a cp932 text is read in: usually nothing to convert.
+  const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
+                      bytes.starts_with("\xFE\xFF");
+  text_ = !marked && IsRoundTripStable(bytes) ? std::move(bytes) : DecodeTextBytes(bytes);
   extra_.clear();
   lines_.clear();
   firstEmptyLine_ = std::string_view::npos;
@@ -84,9 +89,9 @@ void PrefectureTable::Index() {
     const PostalCodeKey key(code);
     const auto first = static_cast<uint32_t>(i), count = static_cast<uint32_t>(j - i);
     if (key.packed) {
-      uint64_t s = Hash(key.bytes, key.length) & mask;
+      uint64_t s = Hash(key.value) & mask;
       while (slots_[s].count != 0) s = (s + 1) & mask;
-      slots_[s] = {key.bytes, key.length, first, count};
+      slots_[s] = {key.value, first, count};
     } else {
       longCodes_.emplace(code, std::make_pair(first, count));
     }
@@ -94,8 +99,8 @@ void PrefectureTable::Index() {
   }
 }
 
-std::span<const uint32_t> PrefectureTable::Find(std::string_view code) const {
-  const PostalCodeKey key(code);
+std::span<const uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
+                                                std::string_view code) const {
   if (!key.packed) {
     const auto it = longCodes_.find(code);
     if (it == longCodes_.end()) return {};
@@ -103,11 +108,10 @@ std::span<const uint32_t> PrefectureTable::Find(std::string_view code) const {
   }
   if (slots_.empty()) return {};
   const uint64_t mask = slots_.size() - 1;
-  for (uint64_t s = Hash(key.bytes, key.length) & mask;; s = (s + 1) & mask) {
+  for (uint64_t s = Hash(key.value) & mask;; s = (s + 1) & mask) {
     const Slot& slot = slots_[s];
     if (slot.count == 0) return {};
-    if (slot.bytes == key.bytes && slot.length == key.length)
-      return {order_.data() + slot.first, slot.count};
+    if (slot.key == key.value) return {order_.data() + slot.first, slot.count};
   }
 }
 

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/PostalCodeKey.h"
+
 namespace norven {
 
 // One work file of a prefecture, parsed once and kept for lookups: its lines, the forms of each
@@ -24,10 +26,10 @@ class PrefectureTable {
   };
 
   // Parses the file's bytes (decoded by the byte-order-mark rule). Replaces any earlier content.
-  void Parse(std::string_view bytes);
+  void Parse(std::string bytes);
 
-  // Indexes of the lines whose code equals code, in file order.
-  std::span<const uint32_t> Find(std::string_view code) const;
+  // Indexes of the lines whose code equals code, in file order. key is PostalCodeKey(code).
+  std::span<const uint32_t> Find(const PostalCodeKey& key, std::string_view code) const;
 
   const Line& LineAt(uint32_t index) const { return lines_[index]; }
   size_t LineCount() const { return lines_.size(); }
@@ -37,12 +39,11 @@ class PrefectureTable {
 
  private:
   struct Slot {
-    uint64_t bytes = 0;
-    uint32_t length = 0;
+    uint64_t key = 0;
     uint32_t first = 0;
     uint32_t count = 0;  // 0: free
   };
-  static uint64_t Hash(uint64_t bytes, uint32_t length);
+  static uint64_t Hash(uint64_t key);
   void Index();
 
   std::string text_;

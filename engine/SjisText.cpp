@@ -23,6 +23,24 @@ size_t FindAtCharStart(std::string_view text, std::string_view name, size_t from
   return std::string_view::npos;
 }
 
+size_t FindInPairs(std::string_view text, std::string_view name, size_t from) {
+  const size_t n = text.size();
+  const size_t m = name.size();
+  from += from & 1;
+  if (from > n) return std::string_view::npos;
+  if (m == 0) return from;
+  if (m > n) return std::string_view::npos;
+  const char* t = text.data();
+  const char first = name[0];
+  const char second = m > 1 ? name[1] : 0;
+  for (size_t p = from, last = n - m; p <= last; p += 2) {
+    if (t[p] != first) continue;
+    if (m == 1) return p;
+    if (t[p + 1] == second && std::memcmp(t + p + 2, name.data() + 2, m - 2) == 0) return p;
+  }
+  return std::string_view::npos;
+}
+
 std::string RemoveAll(std::string_view text, std::string_view piece) {
   std::string out;
   if (piece.empty()) return std::string(text);

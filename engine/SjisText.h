@@ -19,6 +19,9 @@ inline size_t CharLengthAt(std::string_view text, size_t i) {
 // there is none. An empty name occurs at every character start, the end of the text included.
 size_t FindAtCharStart(std::string_view text, std::string_view name, size_t from);
 
+// The same for a text made only of two-byte characters, whose characters start at even offsets.
+size_t FindInPairs(std::string_view text, std::string_view name, size_t from);
+
 // text with every occurrence of piece (at character starts) removed.
 std::string RemoveAll(std::string_view text, std::string_view piece);
 

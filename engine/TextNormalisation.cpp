@@ -38,7 +38,13 @@ uint16_t Cp932Pair(char16_t u) {
                                static_cast<unsigned char>(bytes[1]));
 }
 
+// Byte kinds for the full-width conversion.
+constexpr uint8_t kLead = 1;    // lead byte of a two-byte character
+constexpr uint8_t kTrail = 2;   // may be the second byte of one
+constexpr uint8_t kWidens = 4;  // ASCII or half-width katakana: has (or may have) a full-width form
+
 struct FullWidthTable {
+  std::array<uint8_t, 256> kind{};
   std::array<uint16_t, 256> single{};  // byte -> two-byte full-width form, 0: unchanged
   std::array<uint16_t, 256> voiced{};  // kana byte + ﾞ -> composed form, 0: none
   std::array<uint16_t, 256> semi{};    // kana byte + ﾟ -> composed form, 0: none
@@ -54,6 +60,12 @@ struct FullWidthTable {
         semi[b] = Cp932Pair(FullKana(static_cast<unsigned char>(b)) + 2);
     }
     voiced[kKanaU] = Cp932Pair(u'ヴ');
+    for (unsigned b = 0; b < 256; ++b) {
+      const auto c = static_cast<unsigned char>(b);
+      kind[b] = (IsCp932LeadByte(c) ? kLead : 0) |
+                (IsCp932TrailByte(static_cast<char>(c)) ? kTrail : 0) |
+                (b < 0x80 || (b >= 0xA1 && b <= 0xDF) ? kWidens : 0);
+    }
   }
 };
 
@@ -122,11 +134,6 @@ std::string_view UpToNul(std::string_view text) {
   return text;
 }
 
-void AppendPair(std::string& out, uint16_t pair) {
-  out += static_cast<char>(pair >> 8);
-  out += static_cast<char>(pair & 0xFF);
-}
-
 }  // namespace
 
 std::string ToHalfWidth(std::string_view text) {
@@ -152,36 +159,49 @@ std::string ToHalfWidth(std::string_view text) {
   return out;
 }
 
-void AppendFullWidth(std::string_view text, std::string& out) {
-  text = UpToNul(text);
+bool AppendFullWidth(std::string_view text, std::string& out) {
   const FullWidthTable& table = FullWidth();
-  out.reserve(out.size() + text.size() * 2);
+  const size_t base = out.size();
+  out.resize(base + text.size() * 2);
+  char* o = out.data() + base;
+  bool pairs = true;
+  const auto* t = reinterpret_cast<const unsigned char*>(text.data());
   const size_t n = text.size();
   for (size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
-      const auto next = i + 1 < n ? static_cast<unsigned char>(text[i + 1]) : 0;
-      uint16_t full = 0;
+    // Two-byte characters are copied as they are; addresses are mostly made of them.
+    while (i + 1 < n && (table.kind[t[i]] & kLead) && (table.kind[t[i + 1]] & kTrail)) {
+      std::memcpy(o, t + i, 2);
+      o += 2;
+      i += 2;
+    }
+    if (i == n) break;
+    const unsigned char b = t[i];
+    if (b == 0) break;  // the text ends at a NUL, as a C string would
+    uint16_t full = 0;
+    if (table.kind[b] & kWidens) {
+      const unsigned char next = i + 1 < n ? t[i + 1] : 0;
       if (next == kVoicedMark && table.voiced[b] != 0) {
         full = table.voiced[b];
-        i += 2;
+        ++i;
       } else if (next == kSemiVoicedMark && table.semi[b] != 0) {
         full = table.semi[b];
-        i += 2;
+        ++i;
       } else {
         full = table.single[b];
-        i += 1;
       }
-      if (full != 0)
-        AppendPair(out, full);
-      else
-        out += static_cast<char>(b);
-      continue;
     }
-    const size_t len = CharLengthAt(text, i);
-    out.append(text.substr(i, len));
-    i += len;
+    ++i;
+    if (full != 0) {
+      o[0] = static_cast<char>(full >> 8);
+      o[1] = static_cast<char>(full & 0xFF);
+      o += 2;
+    } else {
+      *o++ = static_cast<char>(b);
+      pairs = false;
+    }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return pairs;
 }
 
 std::string ToFullWidth(std::string_view text) {
@@ -220,8 +240,33 @@ std::string DigitsOnly(std::string_view text) {
   return out;
 }
 
+// The same as DigitsOnly(KanjiNumeralsToDigits(ToHalfWidth(field))) in one pass: a character
+// gives a digit when it is one, becomes one in half width, or is a kanji numeral; the half-width
+// forms of other characters are never digits nor lead bytes, so the characters stay the same.
 std::string NormalisePostalCode(std::string_view field) {
-  return DigitsOnly(KanjiNumeralsToDigits(ToHalfWidth(field)));
+  const auto& half = HalfWidth().pair;
+  std::string out(field.size(), '\0');  // never more digits than bytes
+  char* o = out.data();
+  for (size_t i = 0; i < field.size();) {
+    const auto b = static_cast<unsigned char>(field[i]);
+    if (CharLengthAt(field, i) == 1) {
+      if (b == 0) break;
+      if (b >= '0' && b <= '9') *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    const uint16_t pair = PairAt(field, i);
+    i += 2;
+    if (const uint16_t h = half[pair]; h != 0) {
+      const auto c = static_cast<char>(h & 0xFF);
+      if (h >> 8 == 1 && c >= '0' && c <= '9') *o++ = c;
+      continue;
+    }
+    for (const auto& [code, digit] : kNumerals)
+      if (code == pair) *o++ = digit;
+  }
+  out.resize(static_cast<size_t>(o - out.data()));
+  return out;
 }
 
 std::string_view CutTownNameView(std::string_view town) {

@@ -15,8 +15,9 @@ std::string ToHalfWidth(std::string_view text);
 // uncombinable ﾞ/ﾟ -> ゛/゜). Everything else unchanged.
 std::string ToFullWidth(std::string_view text);
 
-// ToFullWidth appended to out (no allocation when out has room).
-void AppendFullWidth(std::string_view text, std::string& out);
+// ToFullWidth appended to out (no allocation when out has room). Returns true when everything it
+// appended is two-byte characters, so that their starts are the even offsets of the appended part.
+bool AppendFullWidth(std::string_view text, std::string& out);
 
 // The ten kanji numerals 〇一二三四五六七八九 (whole characters only) to ASCII digits.
 std::string KanjiNumeralsToDigits(std::string_view text);

@@ -129,6 +129,10 @@ TEST(MatchAddress, OccurrencesOnlyAtCharacterStarts) {
       {"5000003", "甲乙ヨ堯", 0, 2},
       {"5000003", "甲乙ヨ堯一", 0, 4},
       {"5000003", "ヨ堯", 2, 2},
+      // The same with a byte that stays a single byte in front (a tab): starts are then odd.
+      {"5000001", "\tヨ堯乙丙", 0, 0},
+      {"5000001", "\t一乙丙", 0, 4},
+      {"5000003", "\t甲乙ヨ堯", 0, 2},
       // The city search starts one byte after the start of the prefecture (not after its end).
       {"5000004", "甲乙", 0, 4},
       // Start levels 1 and 2 search the city or the town from the start of the text.

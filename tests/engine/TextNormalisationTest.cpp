@@ -132,6 +132,37 @@ TEST(PostalCode, Normalisation) {
             "12");
 }
 
+TEST(PostalCode, OnePassGivesTheComposition) {
+  // NormalisePostalCode works in one pass; it must agree with the three steps one after another,
+  // also on malformed text (lone lead bytes, bytes that are no character).
+  const std::string texts[] = {
+      S("〒１２３－４５６７"),
+      S("一二三四五六七八九〇"),
+      S("ガ１ｶﾞ2"),
+      "\x88"
+      "1\x82\x4F",
+      "\x88\x82\x4F"
+      "5",
+      "\x81",
+      "9\x81",
+      "\xFD\x80\xA0"
+      "7",
+      S("ヨ") +
+          "\xEA\x9F"
+          "3",
+      std::string("1\0"
+                  "2",
+                  3),
+      "\xFA\x57"
+      "8",
+      S("８　９"),
+      S("TEL:０３(１２３４)５６７８"),
+  };
+  for (const auto& text : texts)
+    EXPECT_EQ(NormalisePostalCode(text), DigitsOnly(KanjiNumeralsToDigits(ToHalfWidth(text))))
+        << U(text);
+}
+
 TEST(TownName, CutBeforeParenthesis) {
   const Conversion cases[] = {
       {S("丸の内"), S("丸の内")},
