@@ -1,14 +1,20 @@
 #include "tests/support/TestSupport.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/Cp932.h"
 #include "platform/MessageSink.h"
+
+extern char** environ;
 
 namespace norven::test {
 
@@ -55,6 +61,43 @@ std::string ReadBytes(const std::filesystem::path& path) {
 
 std::string S(std::string_view utf8) { return Utf8ToCp932(utf8); }
 std::string U(std::string_view cp932) { return Cp932ToUtf8(cp932); }
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                      const std::vector<std::string>& extraEnv) {
+  std::vector<std::string> args = argv;
+  std::vector<char*> cargs;
+  for (auto& a : args) cargs.push_back(a.data());
+  cargs.push_back(nullptr);
+  std::vector<std::string> env(extraEnv);
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  std::vector<char*> cenv;
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+  const std::string outPath = (scratch / ".stdout").string();
+  const std::string errPath = (scratch / ".stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  ProgramRun run;
+  pid_t pid = 0;
+  // The first environment entry for a name wins in getenv, so extraEnv comes first.
+  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadBytes(outPath);
+  run.err = ReadBytes(errPath);
+  std::filesystem::remove(outPath);
+  std::filesystem::remove(errPath);
+  return run;
+}
 
 std::filesystem::path RealDataFolder() {
   const std::filesystem::path dir = NORVEN_REAL_DATA_DIR;

@@ -46,6 +46,18 @@ std::string S(std::string_view utf8);
 // UTF-8 form of cp932 bytes, for readable failure messages.
 std::string U(std::string_view cp932);
 
+// A finished child process: exit status (-1 when it did not exit normally) and what it printed.
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs a program with stdin from /dev/null, its output captured through files in scratch;
+// extraEnv entries ("NAME=value") are added to the environment.
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                      const std::vector<std::string>& extraEnv = {});
+
 // The folder holding data/KEN_ALL.CSV (the real 2023 postal data) unpacked from ../shared, or an
 // empty path when it is not there. Tests that need it skip with a reason.
 std::filesystem::path RealDataFolder();

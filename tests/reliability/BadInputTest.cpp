@@ -1,0 +1,204 @@
+// One table: each bad input the command gets, the exit status and message the user sees, and a
+// check that nothing was lost — the address book and the postal data byte-identical, an existing
+// output never overwritten, setup.dat unchanged or holding a settings line, no work folder left.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/TextFile.h"
+#include "shell/MatchModeFile.h"
+#include "tests/run/PostalFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace norven {
+namespace {
+
+using test::S;
+namespace fs = std::filesystem;
+
+// The folders of one case: data/ with the invented postal file, the book, the output, and a
+// private temporary folder for the command's work folder.
+struct Scene {
+  test::TempDir root;
+  fs::path data = root / "data";
+  fs::path book = root / "book.csv";
+  fs::path output = root / "out.csv";
+  fs::path tmp = root / "tmp";
+  std::vector<std::string> args;  // replaces the default arguments when not empty
+};
+
+struct BadInput {
+  const char* name;
+  std::function<void(Scene&)> prepare;
+  int status;
+  const char* message;  // expected in stderr (UTF-8); "" for none
+};
+
+const std::string kGoodBook = "name,postal,address\r\nx,999-0001,甲県乙市丙町1\r\n";
+
+void Book(Scene& s, const std::string& utf8) { test::WriteBytes(s.book, S(utf8)); }
+void Bytes(Scene& s, const std::string& bytes) { test::WriteBytes(s.book, bytes); }
+
+std::string Utf16(const std::u16string& text, bool littleEndian) {
+  std::string out;
+  for (char16_t c : text) {
+    const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    out += littleEndian ? lo : hi;
+    out += littleEndian ? hi : lo;
+  }
+  return out;
+}
+
+const std::vector<BadInput>& Cases() {
+  static const std::vector<BadInput> cases = {
+      {"MissingBook", [](Scene& s) { s.book = s.root / "missing.csv"; }, 1, "missing.csv"},
+      {"EmptyBook", [](Scene& s) { Bytes(s, ""); }, 0, ""},
+      {"BookIsAFolder",
+       [](Scene& s) {
+         fs::remove(s.book);
+         fs::create_directory(s.book);
+       },
+       1, "book.csv"},
+      {"UnreadableBook",  // a link loop cannot be opened, even by root
+       [](Scene& s) {
+         fs::remove(s.book);
+         fs::create_symlink(s.root / "loop", s.book);
+         fs::create_symlink(s.book, s.root / "loop");
+       },
+       1, "book.csv"},
+      {"BinaryGarbage",
+       [](Scene& s) {
+         std::string bytes;
+         for (int i = 0; i < 4096; ++i) bytes += static_cast<char>((i * 7919 + 13) % 251 + 3);
+         Bytes(s, bytes);
+       },
+       1, "CSVファイル内の書式に誤りがあるようです！確認してください。"},
+      {"InvalidShiftJis",
+       [](Scene& s) { Bytes(s, "a,999-0001,\x82\x82\xFF\x85\x40\x80\r\nb,9990001,\xE0\r\n"); }, 0,
+       ""},
+      {"Utf16WithMark",
+       [](Scene& s) {
+         Bytes(s, "\xFF\xFE" + Utf16(u"x,999-0001,甲県乙市丙町1\r\n", true));
+       },
+       0, ""},
+      {"Utf16WithoutMark",  // read as Shift_JIS: its NUL bytes end every field list early
+       [](Scene& s) { Bytes(s, Utf16(u"x,999-0001,甲県\r\n", true)); }, 1,
+       "CSVファイル内の書式に誤りがあるようです！確認してください。"},
+      {"FiftyMegabyteLine",
+       [](Scene& s) { Bytes(s, "x,9990001," + std::string(50u << 20, 'a') + "\r\n"); }, 0, ""},
+      {"MillionEmptyLines", [](Scene& s) { Bytes(s, std::string(2000000, '\n')); }, 0, ""},
+      {"TooFewFields",
+       [](Scene& s) { Book(s, "x,9990001,甲県乙市丙町\r\ny,9990001\r\n"); }, 1,
+       "record line 2: CSVファイル内の書式に誤りがあるようです！"},
+      {"MoreFieldsThanChosen", [](Scene& s) { Book(s, "x,9990001,甲県乙市丙町,a,b,c,d\r\n"); },
+       0, ""},
+      {"MissingDataFolder", [](Scene& s) { fs::remove_all(s.data); }, 1, "KEN_ALL.CSV"},
+      {"MissingPostalData", [](Scene& s) { fs::remove(s.data / "KEN_ALL.CSV"); }, 1,
+       "KEN_ALL.CSV"},
+      {"EmptyPostalData", [](Scene& s) { test::WriteBytes(s.data / "KEN_ALL.CSV", ""); }, 0, ""},
+      {"PostalDataCutMidLine",
+       [](Scene& s) {
+         const auto file = s.data / "KEN_ALL.CSV";
+         std::string bytes = test::ReadBytes(file);
+         test::WriteBytes(file, bytes.substr(0, bytes.size() - 40));
+       },
+       1, "アプリケーションを終了します！"},
+      {"PostalDataNotShiftJis",  // UTF-8 without a mark: names garble, nothing breaks
+       [](Scene& s) {
+         const auto file = s.data / "KEN_ALL.CSV";
+         test::WriteBytes(file, test::U(test::ReadBytes(file)));
+       },
+       0, ""},
+      {"ZeroByteSettingsFile", [](Scene& s) { test::WriteBytes(s.data / "setup.dat", ""); }, 1,
+       "アプリケーションを終了します！"},
+      {"ReadOnlySettingsFileToRepair",
+       [](Scene& s) {
+         test::WriteBytes(s.data / "setup.dat", "not a setting\r\n");
+         ::chmod((s.data / "setup.dat").c_str(), 0444);
+       },
+       1, "setup.dat"},
+      {"SettingsFileIsAFolder", [](Scene& s) { fs::create_directory(s.data / "setup.dat"); }, 1,
+       "setup.dat"},
+      {"OutputFolderMissing",
+       [](Scene& s) { s.output = s.root / "no-such-folder" / "out.csv"; }, 1, "out.csv"},
+      {"OutputUnderAFile",
+       [](Scene& s) {
+         test::WriteBytes(s.root / "plain", "x");
+         s.output = s.root / "plain" / "out.csv";
+       },
+       1, "out.csv"},
+      {"OutputExists", [](Scene& s) { test::WriteBytes(s.output, "keep me"); }, 1, "--force"},
+      {"OutputIsTheBookForced",
+       [](Scene& s) {
+         s.output = s.book;
+         s.args = {"--force"};
+       },
+       1, "address book"},
+  };
+  return cases;
+}
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class BadInputTest : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputTest, UserSeesWhatWentWrongAndLosesNothing) {
+  const BadInput& c = GetParam();
+  Scene s;
+  fs::create_directories(s.tmp);
+  test::WritePostalFixture(s.data);
+  Book(s, kGoodBook);
+  c.prepare(s);
+
+  auto snapshot = [](const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec) ? std::optional(test::ReadBytes(p)) : std::nullopt;
+  };
+  const auto bookBefore = snapshot(s.book);
+  const auto postalBefore = snapshot(s.data / "KEN_ALL.CSV");
+  const auto settingsBefore = snapshot(s.data / "setup.dat");
+  const auto outputBefore = snapshot(s.output);
+
+  std::vector<std::string> argv = {NORVEN_CHECK_BINARY, "--data-dir", s.data.string(),
+                                   "--postal", "2", "--address", "3", "--quiet",
+                                   "--output", s.output.string()};
+  argv.insert(argv.end(), s.args.begin(), s.args.end());
+  argv.push_back(s.book.string());
+  const test::ProgramRun run = test::RunProgram(argv, s.root.path(), {"TMPDIR=" + s.tmp.string()});
+
+  EXPECT_EQ(run.status, c.status) << run.err;
+  if (*c.message != '\0') {
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+  }
+  if (c.status != 0) {
+    EXPECT_NE(run.err, "") << "a failure must say why";
+  }
+
+  EXPECT_EQ(snapshot(s.book), bookBefore) << "the address book changed";
+  EXPECT_EQ(snapshot(s.data / "KEN_ALL.CSV"), postalBefore) << "the postal data changed";
+  if (outputBefore) {
+    EXPECT_EQ(snapshot(s.output), outputBefore) << "an existing file was replaced";
+  } else if (c.status != 0) {
+    EXPECT_FALSE(fs::exists(s.output)) << "a failed run left an output behind";
+  }
+  const auto settingsAfter = snapshot(s.data / "setup.dat");
+  if (settingsAfter != settingsBefore && settingsAfter) {
+    const auto lines = LoadTextFile(s.data / "setup.dat").lines;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0] == MatchModeLine(MatchMode::All) ||
+                lines[0] == MatchModeLine(MatchMode::SkipPrefecture) ||
+                lines[0] == MatchModeLine(MatchMode::NoMatching));
+  }
+  EXPECT_TRUE(fs::is_empty(s.tmp)) << "a work folder was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace norven
