@@ -6,6 +6,18 @@
 #include "intake/CommaText.h"
 
 namespace norven {
+namespace {
+
+// Bytes that end an unquoted field: the comma and white space (and NUL, cut off before).
+struct FieldEnds {
+  bool ends[256] = {};
+  FieldEnds() {
+    for (int b = 0; b < 256; ++b) ends[b] = b == ',' || IsCommaTextBlank(static_cast<char>(b));
+  }
+};
+const FieldEnds kFieldEnds;
+
+}  // namespace
 
 void CommaFields::Split(std::string_view text, size_t maxFields) {
   fields_.clear();
@@ -35,7 +47,7 @@ void CommaFields::Split(std::string_view text, size_t maxFields) {
       }
     } else {
       const size_t start = i;
-      while (i < n && t[i] != ',' && !IsCommaTextBlank(t[i])) ++i;
+      while (i < n && !kFieldEnds.ends[static_cast<unsigned char>(t[i])]) ++i;
       fields_.push_back(text.substr(start, i - start));
     }
     while (i < n && IsCommaTextBlank(t[i])) ++i;

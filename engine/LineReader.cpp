@@ -4,6 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -29,14 +33,29 @@ bool StartsWithByteOrderMark(std::string_view bytes) {
          bytes.starts_with("\xFE\xFF");
 }
 
+// The first CR or LF in [i, size), or size. Sixteen bytes at a time where the processor can.
+size_t NextBreak(const char* data, size_t i, size_t size) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const int hits =
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)));
+    if (hits != 0) return i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits)));
+  }
+#endif
+  while (i < size && data[i] != '\r' && data[i] != '\n') ++i;
+  return i;
+}
+
 // Hands over the complete lines of data[0, size) and returns where the unfinished rest begins.
 // A CR at the very end waits for the next piece, which may start with its LF.
 size_t CompleteLines(const char* data, size_t size, bool atEnd,
                      const std::function<void(std::string_view)>& onLine) {
   size_t start = 0;
-  for (size_t i = 0; i < size; ++i) {
+  for (size_t i = NextBreak(data, 0, size); i < size; i = NextBreak(data, i + 1, size)) {
     const char c = data[i];
-    if (c != '\r' && c != '\n') continue;
     if (c == '\r' && i + 1 == size && !atEnd) break;
     onLine(std::string_view(data + start, i - start));
     if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;

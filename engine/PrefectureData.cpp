@@ -1,5 +1,6 @@
 #include "engine/PrefectureData.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -53,18 +54,22 @@ void PrefectureGrouper::AddLine(std::string_view line) {
   ++lineNumber_;
   fields_.Split(line, kFieldsNeeded);
   if (fields_.size() < kFieldsNeeded) ThrowShortLine(source_, lineNumber_, fields_.size());
-  const std::string_view name = RoundTripped(fields_[kPrefectureColumn], scratch_[0]);
-  if (groups_.empty() || groups_[current_].name != name) {
+  const std::string_view written = fields_[kPrefectureColumn];
+  if (groups_.empty() || written != currentName_) {
+    const std::string_view name = RoundTripped(written, scratch_[0]);
     current_ = 0;
     while (current_ < groups_.size() && groups_[current_].name != name) ++current_;
     if (current_ == groups_.size()) groups_.emplace_back().name.assign(name);
+    currentName_.assign(written);
   }
   PrefectureGroup& group = groups_[current_];
-  const std::string_view code = RoundTripped(fields_[kCodeColumn], scratch_[1]);
+  std::string_view code = fields_[kCodeColumn];
+  if (!std::all_of(code.begin(), code.end(),
+                   [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    code = RoundTripped(code, scratch_[1]);
   Extend(group, code);
   ++group.lines;
-  sink_(current_, code, RoundTripped(fields_[kCityColumn], scratch_[2]),
-        RoundTripped(fields_[kTownColumn], scratch_[3]));
+  sink_(current_, code, fields_[kCityColumn], fields_[kTownColumn]);
 }
 
 std::string IndexEntryText(const PrefectureGroup& group) {

@@ -23,7 +23,8 @@ using PrefectureLineSink = std::function<void(size_t group, std::string_view cod
 
 // Sorts the lines of the postal data by prefecture: one group per prefecture in order of first
 // appearance, wherever in the file its lines stand; every line goes to the sink in file order. The
-// texts used are taken in the form a cp932 text is read in (see RoundTripCp932).
+// prefecture name and the code are taken in the form a cp932 text is read in (see RoundTripCp932);
+// city and town go to the sink as they are and get that form when the work file is read.
 class PrefectureGrouper {
  public:
   // source names the file in messages.
@@ -40,9 +41,10 @@ class PrefectureGrouper {
   PrefectureLineSink sink_;
   std::vector<PrefectureGroup> groups_;
   size_t current_ = 0;  // the group of the previous line: lines of one prefecture usually follow
+  std::string currentName_;  // its name as written on that line
   size_t lineNumber_ = 0;
   CommaFields fields_;
-  std::string scratch_[4];
+  std::string scratch_[2];
 };
 
 // "low,high,name"

@@ -42,7 +42,7 @@ bool IsRoundTripStable(std::string_view text) {
       continue;
     }
     if (CharLengthAt(text, i) == 1) return false;  // a byte that is no character becomes "?"
-    if (!stable.test(b << 8 | static_cast<unsigned char>(text[i + 1]))) return false;
+    if (!stable[b << 8 | static_cast<unsigned char>(text[i + 1])]) return false;
     i += 2;
   }
   return true;

@@ -213,6 +213,27 @@ TEST(Construction, PrefectureNamesNeverActAsPaths) {
   EXPECT_EQ(U(program.LookUpPostalCode(nullptr, "1000003")), "..市町");
 }
 
+TEST(Construction, TextsTakeTheFormTheyAreReadIn) {
+  // 纊 is held twice by cp932 (ED 40 among the NEC-selected rows, FA 5C among the IBM ones) and
+  // read as FA 5C; 85 40 is no character and reads as "?". The same name in both spellings is one
+  // prefecture.
+  ProgramFolder folder;
+  const std::string nec = "\xED\x40", ibm = "\xFA\x5C";
+  auto line = [](const std::string& code, const std::string& pref, const std::string& town) {
+    return "0,\"0\",\"" + code + "\",\"k\",\"k\",\"k\",\"" + pref + S("県\",\"市\",\"") + town +
+           "\",0\r\n";
+  };
+  test::WriteBytes(folder.Data("KEN_ALL.CSV"), line("1000001", nec, nec + S("町")) +
+                                                   line("1000002", ibm, "\x85\x40" + S("町")));
+  RecordingSink sink;
+  CheckProgram program(folder.path(), sink);
+  EXPECT_EQ(program.PrefectureIndex(),
+            std::vector<std::string>{"1000001,1000002," + ibm + S("県")});
+  EXPECT_EQ(program.LookUpPostalCode(nullptr, "1000001"), ibm + S("県市") + ibm + S("町"));
+  EXPECT_EQ(program.LookUpPostalCode(nullptr, "1000002"), ibm + S("県市?町"));
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST(Construction, DataFolderNamedDirectly) {
   test::TempDir other;
   test::WriteBytes(other / "KEN_ALL.CSV", KenAll({{"1000001", "東京都", "千代田区", "千代田"}}));
