@@ -13,9 +13,6 @@ namespace {
 constexpr uint32_t kEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                              IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
 
-// How often every kept file is stat'ed regardless of events.
-constexpr int64_t kFullCheckNs = 200'000'000;
-
 // Files changed within this time before they were read may still change within the same
 // timestamp tick (file times are taken from a coarse clock).
 constexpr int64_t kRacyNs = 50'000'000;
@@ -38,7 +35,8 @@ std::optional<FileStamp> FileStamp::Of(const std::filesystem::path& path) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
 }
 
-ChangeWatch::ChangeWatch() : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+ChangeWatch::ChangeWatch(std::chrono::nanoseconds fullCheckEvery)
+    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), fullCheckNs_(fullCheckEvery.count()) {
   lastFullCheckNs_ = Now(CLOCK_MONOTONIC_COARSE);
 }
 
@@ -60,7 +58,7 @@ int ChangeWatch::Watch(const std::filesystem::path& folder) {
 void ChangeWatch::Poll() {
   bool all = false;
   const int64_t now = Now(CLOCK_MONOTONIC_COARSE);
-  if (now - lastFullCheckNs_ >= kFullCheckNs) {
+  if (now - lastFullCheckNs_ >= fullCheckNs_) {
     all = true;
     lastFullCheckNs_ = now;
   }

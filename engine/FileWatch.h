@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -30,7 +31,8 @@ struct FileStamp {
 // for changes that no event reports (network folders, a parent folder swapped).
 class ChangeWatch {
  public:
-  ChangeWatch();
+  // fullCheckEvery: how often every kept file is stat'ed regardless of events.
+  explicit ChangeWatch(std::chrono::nanoseconds fullCheckEvery = std::chrono::milliseconds(200));
   ~ChangeWatch();
   ChangeWatch(const ChangeWatch&) = delete;
   ChangeWatch& operator=(const ChangeWatch&) = delete;
@@ -55,6 +57,7 @@ class ChangeWatch {
 
   int fd_ = -1;
   std::vector<Entry> watches_;
+  int64_t fullCheckNs_;
   int64_t lastFullCheckNs_ = 0;
 };
 

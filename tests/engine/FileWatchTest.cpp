@@ -1,0 +1,95 @@
+// Knowing that a file kept in memory changed: the folder watch and the stamp comparison. The
+// watches here never make their every-so-often full check, so only events count.
+#include <gtest/gtest.h>
+
+#include "engine/FileWatch.h"
+#include "tests/support/TestSupport.h"
+
+namespace norven {
+namespace {
+
+TEST(ChangeWatch, ChangesInTheFolderRaiseItsGeneration) {
+  test::TempDir dir;
+  test::TempDir other;
+  ChangeWatch watch(std::chrono::hours(24));
+  const int id = watch.Watch(dir.path());
+  const int otherId = watch.Watch(other.path());
+  watch.Poll();
+  uint64_t seen = watch.Generation(id);
+  const uint64_t otherSeen = watch.Generation(otherId);
+
+  // Each kind of change is reported by the next poll; a poll without changes reports nothing.
+  const std::function<void()> changes[] = {
+      [&] { test::WriteBytes(dir / "f", "one"); },
+      [&] { test::WriteBytes(dir / "f", "two"); },
+      [&] { std::filesystem::permissions(dir / "f", std::filesystem::perms::owner_read); },
+      [&] { test::WriteBytes(dir / "g", "x"); },
+      [&] { std::filesystem::rename(dir / "g", dir / "f"); },
+      [&] { std::filesystem::remove(dir / "f"); },
+  };
+  for (const auto& change : changes) {
+    watch.Poll();
+    EXPECT_EQ(watch.Generation(id), seen);
+    change();
+    watch.Poll();
+    EXPECT_GT(watch.Generation(id), seen);
+    seen = watch.Generation(id);
+  }
+  EXPECT_EQ(watch.Generation(otherId), otherSeen);
+}
+
+TEST(ChangeWatch, AFolderThatCannotBeWatchedCountsAsChangedAtEveryPoll) {
+  test::TempDir dir;
+  ChangeWatch watch(std::chrono::hours(24));
+  const int id = watch.Watch(dir / "later");
+  uint64_t seen = watch.Generation(id);
+  for (int i = 0; i < 3; ++i) {
+    watch.Poll();
+    EXPECT_GT(watch.Generation(id), seen);
+    seen = watch.Generation(id);
+  }
+  // Once it exists it is watched: it still counts as changed at that poll, then no longer.
+  std::filesystem::create_directory(dir / "later");
+  watch.Poll();
+  seen = watch.Generation(id);
+  watch.Poll();
+  EXPECT_EQ(watch.Generation(id), seen);
+  // Removed and made again: seen, and watched again.
+  std::filesystem::remove(dir / "later");
+  watch.Poll();
+  EXPECT_GT(watch.Generation(id), seen);
+}
+
+TEST(KeptFile, ValidUntilTheFileChanges) {
+  test::TempDir dir;
+  const auto file = dir / "f.dat";
+  test::WriteBytes(file, "content");
+  ChangeWatch watch(std::chrono::hours(24));
+  const int id = watch.Watch(dir.path());
+  watch.Poll();
+
+  KeptFile kept;
+  EXPECT_FALSE(kept.StillValid(watch, id, file));  // nothing kept yet
+  kept.BeforeRead(watch, id, file);
+  watch.Poll();
+  EXPECT_TRUE(kept.StillValid(watch, id, file));
+
+  // Rewritten in place with the same size right after it was read: the stamp may well be the same,
+  // so the kept content is not trusted by its stamp.
+  test::WriteBytes(file, "CONTENT");
+  watch.Poll();
+  EXPECT_FALSE(kept.StillValid(watch, id, file));
+  kept.BeforeRead(watch, id, file);
+
+  std::filesystem::remove(file);
+  watch.Poll();
+  EXPECT_FALSE(kept.StillValid(watch, id, file));
+
+  // A file that was missing when read is never taken as kept.
+  kept.BeforeRead(watch, id, file);
+  watch.Poll();
+  EXPECT_FALSE(kept.StillValid(watch, id, file));
+}
+
+}  // namespace
+}  // namespace norven
