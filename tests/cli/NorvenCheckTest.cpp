@@ -1,10 +1,6 @@
 // Runs the built norven-check and looks at its exit status, output and messages.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <fstream>
 
@@ -14,18 +10,13 @@
 #include "tests/run/PostalFixture.h"
 #include "tests/support/TestSupport.h"
 
-extern char** environ;
-
 namespace norven {
 namespace {
 
 using test::S;
 using V = std::vector<std::string>;
 
-struct Ran {
-  int status = -1;
-  std::string out, err;  // err is UTF-8
-};
+using Ran = test::ProgramRun;
 
 class NorvenCheckTest : public ::testing::Test {
  protected:
@@ -39,33 +30,9 @@ class NorvenCheckTest : public ::testing::Test {
                               "e,9990001,丁県,\r\n"));
   }
 
-  Ran Run(V args) {
-    args.insert(args.begin(), NORVEN_CHECK_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const std::string outPath = (dir_ / "stdout").string(), errPath = (dir_ / "stderr").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-    pid_t pid = 0;
-    Ran ran;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return ran;
-    }
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    ran.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    ran.out = test::ReadBytes(outPath);
-    ran.err = test::ReadBytes(errPath);
-    return ran;
+  Ran Run(V args, const std::string& binary = NORVEN_CHECK_BINARY) {
+    args.insert(args.begin(), binary);
+    return test::RunProgram(args, dir_.path());
   }
 
   // The usual mapping of the fixture book.
@@ -218,6 +185,28 @@ TEST_F(NorvenCheckTest, DataErrorsExitWithOneAndNameTheFile) {
   EXPECT_EQ(ran.status, 1);
   EXPECT_NE(ran.err.find("record line 2: 例外が発生したため"), std::string::npos) << ran.err;
   EXPECT_EQ(ran.out, "");
+}
+
+TEST_F(NorvenCheckTest, ProgressBarOnATerminalOnly) {
+  // script(1) gives the command a terminal; what it prints there comes back on standard output.
+  std::string command = "'" NORVEN_CHECK_BINARY "'";
+  for (const auto& a : Args({book_.string()})) command += " '" + a + "'";
+  const Ran ran = test::RunProgram({"/usr/bin/script", "-qec", command, "/dev/null"}, dir_.path());
+  EXPECT_EQ(ran.status, 0) << ran.out;
+  EXPECT_NE(ran.out.find("] 100%"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("records: 5"), std::string::npos) << ran.out;
+}
+
+TEST_F(NorvenCheckTest, DataFolderBesideTheProgramByDefault) {
+  const auto bin = dir_ / "bin";
+  std::filesystem::create_directories(bin);
+  std::filesystem::copy_file(NORVEN_CHECK_BINARY, bin / "norven-check");
+  test::WritePostalFixture(bin / "data");
+  const Ran ran = Run({"--quiet", "--header", "--postal", "2", book_.string()},
+                      (bin / "norven-check").string());
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(SplitTextLines(ran.out).size(), 6u);
+  EXPECT_TRUE(std::filesystem::exists(bin / "data" / "setup.dat"));  // made as the program makes it
 }
 
 TEST_F(NorvenCheckTest, RealPostalData) {
