@@ -1,0 +1,29 @@
+#include "intake/CsvFileChooser.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+
+#include "platform/ProgramPaths.h"
+
+namespace norven {
+
+int CsvFileChooser::Choose(QFileDialog& dialog) {
+  const QString currentDirectory = QDir::currentPath();
+
+  dialog.setDirectory(QString::fromStdString(DesktopFolder().string()));
+  dialog.selectFile(QString());
+  if (dialog.nameFilters().isEmpty() ||
+      (dialog.nameFilters().size() == 1 && dialog.nameFilters().front().isEmpty()))
+    dialog.setNameFilter(QString::fromUtf8("すべてのファイル(*.*)"));
+  if (dialog.windowTitle().isEmpty()) dialog.setWindowTitle(QString::fromUtf8("ファイルの参照"));
+
+  if (dialog.exec() != QDialog::Accepted) return 0;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return 0;
+  path_ = files.front();
+  QDir::setCurrent(currentDirectory);
+  return 1;
+}
+
+}  // namespace norven

@@ -1,0 +1,294 @@
+// The main window's address book controls: the path box, the browse button and the header option
+// (which fill the column boxes), and the seven rows that map columns to ColumnMap.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "intake/AddressBookPath.h"
+#include "intake/ColumnConflict.h"
+#include "intake/ColumnLabel.h"
+#include "intake/CommaText.h"
+#include "intake/CsvFileChooser.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+#include "shell/MainForm.h"
+
+namespace norven {
+
+namespace {
+
+const QColor kMedGray(160, 160, 164);
+
+QString FromCp932(const std::string& text) { return QString::fromUtf8(Cp932ToUtf8(text)); }
+
+}  // namespace
+
+// ---- column boxes and locking
+
+void TMainForm::ResetColumnBox(QComboBox* box) {
+  box->clear();
+  box->addItem(QString::fromUtf8("［未選択］"));
+  box->setCurrentIndex(0);
+}
+
+void TMainForm::SetColumnBoxColour(QComboBox* box, bool grey) {
+  const QColor colour = grey ? kMedGray : palette().color(QPalette::Active, QPalette::WindowText);
+  QPalette p = box->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::ButtonText, colour);
+    p.setColor(group, QPalette::Text, colour);
+  }
+  box->setPalette(p);
+}
+
+void TMainForm::GreyAndDisable(QComboBox* box) {
+  SetColumnBoxColour(box, true);
+  box->setEnabled(false);
+}
+
+void TMainForm::EnableColumnBox(QComboBox* box) {
+  SetColumnBoxColour(box, false);
+  box->setEnabled(true);
+}
+
+void TMainForm::LockColumnControls() {
+  CheckBox1->setEnabled(false);
+  CheckBox2->setEnabled(false);
+  Label3->setEnabled(false);
+  GreyAndDisable(ComboBox3);
+  CheckBox4->setEnabled(false);
+}
+
+void TMainForm::UnlockColumnControls() {
+  CheckBox1->setEnabled(true);
+  CheckBox2->setEnabled(true);
+  Label3->setEnabled(true);
+  EnableColumnBox(ComboBox3);
+  CheckBox4->setEnabled(true);
+}
+
+int TMainForm::SlotOf(const QComboBox* box) const {
+  for (int slot = 0; slot < static_cast<int>(rows_.size()); ++slot)
+    if (rows_[slot].box == box) return slot;
+  return -1;
+}
+
+int TMainForm::RowOf(const QCheckBox* check) const {
+  for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
+    if (rows_[row].check == check) return row;
+  return -1;
+}
+
+int TMainForm::LastFollower(int row) { return row <= kSlotName2 ? kSlotName2 : kSlotAddress4; }
+
+// ---- choosing the address book
+
+void TMainForm::Edit1Change() {
+  try {
+    ChangePath();
+  } catch (...) {
+    // The file could not be read after all (replaced or locked since the probe, out of memory).
+    try {
+      for (const ColumnRow& row : rows_) ResetColumnBox(row.box);
+      LockColumnControls();
+      static const std::string message = Sjis("CSVファイルのインポートエラーが発生しました！");
+      ShowMessage(message, Sjis("エラー"), mb::kError);
+    } catch (...) {
+    }
+  }
+}
+
+void TMainForm::ResetColumnChoice() {
+  ColumnMap.fill(0);
+  Continue1->setEnabled(false);
+  CheckBox1->setChecked(false);
+  CheckBox2->setChecked(false);
+  ResetColumnBox(ComboBox1);
+  GreyAndDisable(ComboBox1);
+  CheckBox3->setChecked(false);
+  CheckBox3->setEnabled(false);
+  ResetColumnBox(ComboBox2);
+  GreyAndDisable(ComboBox2);
+  ResetColumnBox(ComboBox3);
+  CheckBox4->setChecked(false);
+  ResetColumnBox(ComboBox4);
+  GreyAndDisable(ComboBox4);
+  for (int row = kSlotAddress2; row <= kSlotAddress4; ++row) {
+    rows_[row].check->setChecked(false);
+    rows_[row].check->setEnabled(false);
+    ResetColumnBox(rows_[row].box);
+    GreyAndDisable(rows_[row].box);
+  }
+}
+
+void TMainForm::ChangePath() {
+  if (skipPathChange != 0) {
+    skipPathChange = 0;
+    return;
+  }
+  ResetColumnChoice();
+
+  const std::filesystem::path path(Edit1->text().toStdString());
+  const AddressBookPath kind = ClassifyAddressBookPath(path);
+  if (kind == AddressBookPath::Empty) {
+    Reset1->setEnabled(false);
+    LockColumnControls();
+    return;
+  }
+  Reset1->setEnabled(true);
+  if (kind != AddressBookPath::CsvFile) {  // missing, a folder, another extension: no message
+    LockColumnControls();
+    return;
+  }
+  if (ListColumns(Edit1)) {
+    UnlockColumnControls();
+  } else {
+    LockColumnControls();
+    static const std::string message = Sjis("CSVファイルのインポートエラーが発生しました！");
+    ShowMessage(message, Sjis("エラー"), mb::kError);
+  }
+}
+
+bool TMainForm::ListColumns(QObject* asker) {
+  if (asker == Edit1) {
+    const std::filesystem::path path(Edit1->text().toStdString());
+    if (!ProbeAddressBook(path)) return false;
+    std::vector<std::string> lines = loadAddressBook_(path);
+    fileLines = std::move(lines);
+    if (fileLines.empty()) return false;
+    columns = SplitCommaText(fileLines.front());
+  }
+  const bool header = CheckBox1->isChecked();
+  QStringList labels;
+  for (std::size_t k = 1; k <= columns.size(); ++k)
+    labels << FromCp932(MakeColumnLabel(static_cast<int>(k), columns[k - 1], header));
+  for (const ColumnRow& row : rows_) row.box->addItems(labels);
+  return true;
+}
+
+void TMainForm::CheckBox1Click() {
+  Guarded([this] {
+    ColumnMap.fill(0);
+    Continue1->setEnabled(false);
+    ResetColumnBox(ComboBox1);
+    CheckBox3->setEnabled(false);
+    ResetColumnBox(ComboBox2);
+    GreyAndDisable(ComboBox2);
+    ResetColumnBox(ComboBox3);
+    ResetColumnBox(ComboBox4);
+    for (int row = kSlotAddress2; row <= kSlotAddress4; ++row) {
+      rows_[row].check->setEnabled(false);
+      ResetColumnBox(rows_[row].box);
+      GreyAndDisable(rows_[row].box);
+    }
+    ListColumns(CheckBox1);  // new labels for the stored columns; the file is not read again
+  });
+}
+
+void TMainForm::Button1Click() {
+  Guarded([this] {
+    CsvFileChooser chooser;
+    // Setting the same text again raises no change, so the same file is not read twice.
+    if (chooser.Choose(*OpenDialog1) == 1) Edit1->setText(chooser.Path());
+  });
+}
+
+void TMainForm::OpenDialog1Show() {
+  OpenDialog1->setLabelText(QFileDialog::Accept, QString::fromUtf8("選択(&S)"));
+}
+
+void TMainForm::Edit1Exit() { Reset1->setEnabled(true); }
+
+void TMainForm::Button1Exit() {
+  if (Edit1->text().isEmpty()) Reset1->setEnabled(false);
+}
+
+// ---- mapping the columns
+
+void TMainForm::CheckBox2Click(QCheckBox* sender) {
+  Guarded([this, sender] {
+    const int row = RowOf(sender);
+    if (row < 0) return;
+    if (sender->isChecked()) {
+      EnableColumnBox(rows_[row].box);
+      return;
+    }
+    // Unticking clears this row and every row that depends on it: slots first, then controls.
+    const int last = LastFollower(row);
+    for (int r = row; r <= last; ++r) ColumnMap[r] = 0;
+    rows_[row].box->setCurrentIndex(0);
+    GreyAndDisable(rows_[row].box);
+    for (int r = row + 1; r <= last; ++r) {
+      rows_[r].check->setChecked(false);
+      rows_[r].check->setEnabled(false);
+      rows_[r].box->setCurrentIndex(0);
+      GreyAndDisable(rows_[r].box);
+    }
+  });
+}
+
+bool TMainForm::AcceptColumnChoice(QComboBox* box) {
+  static const std::string sameColumn =
+      Sjis("選択した列は既に設定済みです！処理を中止して元の状態に戻します。");
+  static const std::string sameLabel = Sjis(
+      "選択した列名は、既に設定済みの列で使われています！処理を中止して元の状態に戻します。\n\n"
+      "※CSVファイル内に同一の列名が存在し、それぞれの列名を選択した事が原因です。");
+  const int slot = SlotOf(box);
+  std::array<ColumnBoxState, 7> states;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    states[i] = {rows_[i].box->currentIndex(), rows_[i].box->currentText().toStdString()};
+  const ColumnConflict conflict = FindColumnConflict(states, slot);
+  if (conflict == kNoConflict) {
+    ColumnMap[slot] = box->currentIndex();
+    return true;
+  }
+  ShowMessage(conflict == kSameColumn ? sameColumn : sameLabel, Sjis("エラー"), mb::kError);
+  box->setCurrentIndex(ColumnMap[slot]);  // back to the last accepted choice
+  return false;
+}
+
+void TMainForm::FollowLeadingRow(int slot) {
+  if (slot != kSlotName && (slot < kSlotAddress1 || slot > kSlotAddress3)) return;
+  const int next = slot + 1;
+  if (rows_[slot].box->currentIndex() != 0) {
+    rows_[next].check->setEnabled(true);
+    if (rows_[next].check->isChecked()) EnableColumnBox(rows_[next].box);
+    return;
+  }
+  // The leading row lost its column: the rows after it lose theirs; their ticks stay.
+  for (int r = next; r <= LastFollower(slot); ++r) {
+    rows_[r].check->setEnabled(false);
+    ColumnMap[r] = 0;
+    rows_[r].box->setCurrentIndex(0);
+    GreyAndDisable(rows_[r].box);
+  }
+}
+
+void TMainForm::ComboBox1Change(QComboBox* sender) {
+  Guarded([this, sender] {
+    const int slot = SlotOf(sender);
+    if (slot < 0) return;
+    AcceptColumnChoice(sender);
+    FollowLeadingRow(slot);
+  });
+}
+
+void TMainForm::ComboBox3Change() {
+  Guarded([this] {
+    AcceptColumnChoice(ComboBox3);
+    Continue1->setEnabled(ComboBox3->currentIndex() != 0);
+  });
+}
+
+// ---- hand-over to the run
+
+std::vector<std::string> TMainForm::GetRecordLines() const { return fileLines; }
+
+norven::ColumnMap TMainForm::GetColumnMap() const { return ColumnMap; }
+
+bool TMainForm::HeaderOptionTicked() const { return CheckBox1->isChecked(); }
+
+}  // namespace norven

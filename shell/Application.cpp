@@ -1,0 +1,146 @@
+#include "shell/Application.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <exception>
+#include <iostream>
+
+#include "platform/Cp932.h"
+#include "platform/ExceptionReport.h"
+#include "platform/ProgramPaths.h"
+#include "run/ProgressForm.h"
+#include "run/ResultForm.h"
+#include "shell/AboutBox.h"
+#include "shell/MainForm.h"
+#include "shell/OptionForm.h"
+#include "shell/QtMessageSink.h"
+#include "shell/UiFont.h"
+#include "shell/WindowSnapshots.h"
+
+namespace norven {
+
+Application::Application(std::filesystem::path folder, MessageSink& sink) {
+  main_ = std::make_unique<TMainForm>(folder, sink);
+  // Before the event loop runs, ending is only noted (Run() then returns at once); leaving a loop
+  // that has not started would make every later modal loop return at once.
+  main_->SetTerminateHandler([this] {
+    if (loopRunning_) QCoreApplication::exit(0);
+  });
+  result_ = std::make_unique<TResultForm>(sink);
+  progress_ = std::make_unique<TProgressForm>(folder, sink, *main_, *result_);
+  if (progress_->TerminationRequested()) {
+    // The exception report has been shown; nothing else is made, the program ends.
+    preparationFailed_ = true;
+    return;
+  }
+  TMainForm* mainForm = main_.get();
+  const auto closeRequest = [mainForm] { mainForm->RequestClose(); };
+  options_ = std::make_unique<TOptionForm>(folder, sink, closeRequest, mainForm);
+  about_ = std::make_unique<TAboutBox>(folder, sink, closeRequest, mainForm);
+  main_->AttachWindows(progress_.get(), options_.get(), about_.get());
+}
+
+Application::~Application() {
+  // Dialogs first; the progress window (and with it the work folder) before the windows it uses.
+  about_.reset();
+  options_.reset();
+  progress_.reset();
+  result_.reset();
+  main_.reset();
+}
+
+bool Application::Terminated() const { return preparationFailed_ || main_->TerminationRequested(); }
+
+int Application::Run() {
+  if (Terminated()) return 0;
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect frame = main_->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    main_->move(frame.topLeft());
+  }
+  main_->show();
+  loopRunning_ = true;
+  const int result = QApplication::exec();
+  loopRunning_ = false;
+  return result;
+}
+
+namespace {
+
+// Catches what a handler let through, so that it cannot end the program.
+class GuardedApplication : public QApplication {
+ public:
+  GuardedApplication(int& argc, char** argv, MessageSink& sink)
+      : QApplication(argc, argv), sink_(sink) {}
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      Report(e);
+    } catch (...) {
+      Report(std::runtime_error(""));
+    }
+    return false;
+  }
+
+ private:
+  void Report(const std::exception& e) {
+    try {
+      ShowExceptionReport(sink_, activeWindow(), e, ReportTail::Abort);
+    } catch (...) {
+    }
+  }
+  MessageSink& sink_;
+};
+
+// Screenshot runs are unattended: messages go to the error stream and are answered at once (No
+// to questions, so that the program stays up for its pictures).
+class LoggingSink : public MessageSink {
+ public:
+  int Show(OwnerHandle, const std::string& text, const std::string& caption,
+           unsigned flags) override {
+    std::cerr << Cp932ToUtf8(caption) << ": " << Cp932ToUtf8(text) << '\n';
+    return (flags & 0xF) == mb::kYesNo ? mb::kIdNo : mb::kIdOk;
+  }
+};
+
+QString ScreenshotFolder(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (QString::fromLocal8Bit(argv[i]) == QLatin1String("--screenshot-dir"))
+      return QString::fromLocal8Bit(argv[i + 1]);
+  return {};
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  QtMessageSink boxes;
+  LoggingSink log;
+  const QString screenshots = ScreenshotFolder(argc, argv);
+  MessageSink& sink = screenshots.isEmpty() ? static_cast<MessageSink&>(boxes) : log;
+  GuardedApplication app(argc, argv, sink);
+  // The title names the program; window captions stay exactly as each window sets them.
+  QCoreApplication::setApplicationName(QString::fromUtf8(Cp932ToUtf8(ApplicationTitle())));
+  QApplication::setQuitOnLastWindowClosed(false);  // the main window's quit question decides
+  QApplication::setFont(UiFont(12));
+  try {
+    Application windows(ProgramFolder(), sink);
+    if (!screenshots.isEmpty() && !windows.Terminated()) {
+      QTimer::singleShot(300, [&windows, screenshots] {
+        SaveWindowSnapshots(windows, screenshots);
+        QCoreApplication::exit(0);
+      });
+    }
+    return windows.Run();
+  } catch (const std::exception& e) {
+    ShowExceptionReport(sink, nullptr, e, ReportTail::Terminate);
+  } catch (...) {
+    ShowExceptionReport(sink, nullptr, std::runtime_error(""), ReportTail::Terminate);
+  }
+  return 0;
+}
+
+}  // namespace norven

@@ -1,0 +1,45 @@
+#include "tests/gui/MainWindowFixture.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+namespace norven::test {
+
+MainWindowFixture::MainWindowFixture() : desktop(dir / "Desktop") {
+  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString(desktop.string()));
+  form = std::make_unique<TMainForm>(dir.path(), sink);
+  form->SetTerminateHandler([this] { ++terminations; });
+}
+
+MainWindowFixture::~MainWindowFixture() { form.reset(); }
+
+std::filesystem::path MainWindowFixture::WriteBook(const std::string& name,
+                                                   const std::string& utf8) {
+  const std::filesystem::path path = dir / name;
+  WriteBytes(path, S(utf8));
+  return path;
+}
+
+void MainWindowFixture::TypePath(const QString& text) {
+  form->Edit1->setFocus();
+  QTest::keyClicks(form->Edit1, text);
+}
+
+void Choose(QComboBox* box, int index) {
+  box->setCurrentIndex(index);
+  emit box->activated(index);
+}
+
+QStringList Items(const QComboBox* box) {
+  QStringList items;
+  for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+  return items;
+}
+
+QString Q(const std::string& cp932) { return QString::fromStdString(U(cp932)); }
+
+bool IsGrey(const QComboBox* box) {
+  return box->palette().color(QPalette::ButtonText) == QColor(160, 160, 164);
+}
+
+}  // namespace norven::test

@@ -1,0 +1,734 @@
+// The main window driven as a user drives it: typing and browsing for the address book, ticking
+// rows, choosing columns, and the workflow commands around them.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <new>
+
+#include "intake/AddressBook.h"
+#include "platform/PlatformError.h"
+#include "run/ProgressForm.h"
+#include "run/ResultForm.h"
+#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/MainWindowTests.h"
+
+namespace norven::test {
+namespace {
+
+const QString kUnset = QString::fromUtf8("［未選択］");
+QString T(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// Five columns; the fourth is longer than a numbered label shows.
+const char* const kBook =
+    "見本 一郎,ミホン イチロウ,999-0001,見本県見本市見本町一丁目五番,090-0000-0001\r\n"
+    "見本 二郎,ミホン ジロウ,999-0002,見本県見本市本町二丁目,090-0000-0002\r\n";
+
+// A header line where two columns share a name, then two records.
+const char* const kHeaderBook =
+    "氏名,住所,住所,郵便番号,ABCDEFGHIJKLMNOPQ\r\n"
+    "見本 一郎,見本県見本市,見本町1-2,999-0001,x\r\n"
+    "見本 二郎,見本県見本市,本町3-4,999-0002,y\r\n";
+
+std::array<QComboBox*, 7> Boxes(TMainForm& f) {
+  return {f.ComboBox1, f.ComboBox2, f.ComboBox3, f.ComboBox4,
+          f.ComboBox5, f.ComboBox6, f.ComboBox7};
+}
+std::array<QCheckBox*, 7> Checks(TMainForm& f) {
+  return {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4,
+          f.CheckBox5, f.CheckBox6, f.CheckBox7};
+}
+
+void Tick(QCheckBox* box) {
+  QVERIFY2(box->isEnabled(), qPrintable(box->objectName()));
+  box->click();
+}
+
+// The state of a window with nothing chosen (at start and after Reset).
+void VerifyEmptyState(TMainForm& f) {
+  QVERIFY(f.Edit1->text().isEmpty());
+  QVERIFY(f.Edit1->isEnabled());
+  QVERIFY(f.Button1->isEnabled());
+  for (QCheckBox* check : Checks(f)) {
+    QVERIFY2(!check->isChecked() && !check->isEnabled(), qPrintable(check->objectName()));
+  }
+  QVERIFY(!f.Label3->isEnabled());
+  for (QComboBox* box : Boxes(f)) {
+    QCOMPARE(Items(box), QStringList{kUnset});
+    QCOMPARE(box->currentIndex(), 0);
+    QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
+  }
+  QVERIFY(!f.Continue1->isEnabled());
+  QVERIFY(!f._Continue1->isEnabled());
+  QVERIFY(!f.Reset1->isEnabled());
+  QVERIFY(!f._Reset1->isEnabled());
+  QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
+  QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.Edit1));
+}
+
+// Locked column controls: nothing below the path box can be used, every box back at "［未選択］".
+void VerifyLocked(TMainForm& f) {
+  for (QCheckBox* check : Checks(f)) QVERIFY2(!check->isEnabled(), qPrintable(check->objectName()));
+  QVERIFY(!f.Label3->isEnabled());
+  for (QComboBox* box : Boxes(f)) {
+    QCOMPARE(Items(box), QStringList{kUnset});
+    QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
+  }
+  QVERIFY(!f.Continue1->isEnabled());
+}
+
+// Just after a file was read: the header option, the name and address 1 check boxes and the
+// postal code row are usable, nothing else.
+void VerifyFileRead(TMainForm& f, int columns) {
+  QVERIFY(f.CheckBox1->isEnabled());
+  QVERIFY(f.CheckBox2->isEnabled());
+  QVERIFY(f.CheckBox4->isEnabled());
+  QVERIFY(f.Label3->isEnabled());
+  QVERIFY(f.ComboBox3->isEnabled() && !IsGrey(f.ComboBox3));
+  for (QCheckBox* check : {f.CheckBox3, f.CheckBox5, f.CheckBox6, f.CheckBox7})
+    QVERIFY2(!check->isEnabled(), qPrintable(check->objectName()));
+  for (QComboBox* box : Boxes(f)) {
+    QCOMPARE(box->count(), columns + 1);
+    QCOMPARE(box->currentIndex(), 0);
+    if (box != f.ComboBox3)
+      QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
+  }
+  QVERIFY(f.Reset1->isEnabled());
+  QVERIFY(!f.Continue1->isEnabled());
+}
+
+void VerifyMessage(const RecordingSink::Shown& shown, TMainForm& f, const char* text,
+                   const char* caption, unsigned flags) {
+  QCOMPARE(Q(shown.text), T(text));
+  QCOMPARE(Q(shown.caption), T(caption));
+  QCOMPARE(shown.flags, flags);
+  QCOMPARE(shown.owner, static_cast<void*>(static_cast<QWidget*>(&f)));
+}
+
+const char* const kImportError = "CSVファイルのインポートエラーが発生しました！";
+
+// Runs `inDialog` once the browse dialog is up (inside its modal loop).
+void WhenBrowseDialogOpens(TMainForm& f, std::function<void(QFileDialog&)> inDialog) {
+  QTimer::singleShot(0, &f, [&f, inDialog] {
+    QFileDialog* dialog = f.OpenDialog1;
+    QVERIFY(dialog->isVisible());
+    inDialog(*dialog);
+  });
+}
+
+// The user types a file's path into the browse dialog's name box and confirms it.
+void ChooseInDialog(QFileDialog& dialog, const QString& path) {
+  auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  QVERIFY(name != nullptr);
+  name->setText(path);
+  static_cast<QDialog&>(dialog).accept();
+  QVERIFY(!dialog.isVisible());
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void startsEmptyWithEveryControlInPlace() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    QCOMPARE(f.objectName(), QStringLiteral("MainForm"));
+    QCOMPARE(f.windowTitle(), T("ノルヴェンツール"));
+    QCOMPARE(f.ClientArea->size(), QSize(324, 338));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+    VerifyEmptyState(f);
+    QVERIFY(f.Timer1->isActive());
+    QCOMPARE(f.Timer1->interval(), 500);
+    QCOMPARE(f.SkipPathChange(), 0);
+
+    const struct {
+      QWidget* widget;
+      QRect geometry;
+    } places[] = {
+        {f.Label1, {8, 34, 302, 12}},      {f.Edit1, {118, 61, 168, 20}},
+        {f.Button1, {290, 63, 16, 16}},    {f.CheckBox1, {8, 88, 265, 17}},
+        {f.GroupBox1, {8, 112, 308, 218}}, {f.ComboBox1, {110, 22, 190, 20}},
+        {f.ComboBox3, {110, 78, 190, 20}}, {f.ComboBox7, {110, 182, 190, 20}},
+    };
+    for (const auto& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
+    QCOMPARE(f.CheckBox7->y(), 184);
+    QCOMPARE(f.Label3->pos(), QPoint(8, 80));
+
+    const struct {
+      QString shown;
+      const char* expected;
+    } texts[] = {
+        {f.Label1->text(), "まず最初に、CSV形式の住所録ファイルを用意してください。"},
+        {f.Label2->text(), "CSVファイルのパス："},
+        {f.Button1->text(), "..."},
+        {f.Button1->toolTip(), "「CSVファイルの参照」ダイアログを表示します。"},
+        {f.CheckBox1->text(), "先頭行に列名が入ったCSVファイルを使用する"},
+        {f.GroupBox1->title(), "出力する列の設定"},
+        {f.CheckBox2->text(), "氏名："},
+        {f.CheckBox3->text(), "氏名（２）："},
+        {f.Label3->text(), "郵便番号（必須）："},
+        {f.CheckBox4->text(), "住所："},
+        {f.CheckBox7->text(), "住所（４）："},
+        {f.Continue1->text(), "続行(&C)"},
+        {f.Continue1->toolTip(), "続行：処理を進めます。"},
+        {f.Reset1->text(), "リセット(&R)"},
+        {f.ToolButton2->toolTip(), "リセット：アプリケーションを初期化します。"},
+        {f.OpenDialog1->windowTitle(), "CSVファイルの参照"},
+        {f.OpenDialog1->nameFilters().join(QString()), "CSVファイル(*.csv)"},
+    };
+    for (const auto& t : texts) QCOMPARE(t.shown, T(t.expected));
+
+    // The menus, in order; "-" is a separator.
+    const struct {
+      QMenu* menu;
+      const char* title;
+      QStringList items;
+    } menus[] = {
+        {f.File1, "ファイル(&F)", {T("新規作成(&N)..."), "-", T("アプリケーションの終了(&X)")}},
+        {f.Work1, "作業(&W)", {T("続行(&C)..."), T("リセット(&R)"), "-", T("オプション(&O)...")}},
+        {f.Help1,
+         "ヘルプ(&H)",
+         {T("アプリケーション マニュアル(&M)"), "-", T("最新版のダウンロード(&N)"), "-",
+          T("作者のホームページ(&H)"), T("ラグノートのダウンロード(&Y)"), "-",
+          T("バージョン情報(&A)...")}},
+    };
+    for (const auto& m : menus) {
+      QCOMPARE(m.menu->title(), T(m.title));
+      QStringList items;
+      for (QAction* a : m.menu->actions()) items << (a->isSeparator() ? "-" : a->text());
+      QCOMPARE(items, m.items);
+    }
+    for (QAction* always :
+         {f.New1, f.Exit1, f.Option, f.Manual1, f.Newest1, f.MyWebSite1, f.MyWebSite2, f.About1})
+      QVERIFY(always->isEnabled());
+  }
+
+  void toolButtonsFollowTheirActions() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    QVERIFY(!f.ToolButton1->isEnabled());
+    QVERIFY(!f.Continue1->icon().isNull() && !f.Reset1->icon().isNull());
+    f.Continue1->setEnabled(true);
+    QVERIFY(f.ToolButton1->isEnabled());
+    QVERIFY(f._Continue1->isEnabled());
+    // Tool button 1 keeps its own hint when its action changes.
+    QCOMPARE(f.ToolButton1->toolTip(), T("続行：作業を進めます。"));
+    f.Reset1->setEnabled(true);
+    QVERIFY(f.ToolButton2->isEnabled());
+    QVERIFY(f._Reset1->isEnabled());
+  }
+
+  void typingAPathReadsTheFileOnceItNamesACsvFile() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const QString path = QString::fromStdString(fx.WriteBook("book.csv", kBook));
+
+    fx.TypePath(path.chopped(1));
+    VerifyLocked(f);
+    QVERIFY(f.Reset1->isEnabled());
+
+    fx.TypePath(QStringLiteral("v"));
+    VerifyFileRead(f, 5);
+    const QStringList labels{kUnset,
+                             T("1列目（見本 一郎）"),
+                             T("2列目（ミホン イチロウ）"),
+                             T("3列目（999-0001）"),
+                             T("4列目（見本県見本市...）"),
+                             T("5列目（090-0000-000...）")};
+    for (QComboBox* box : Boxes(f)) QCOMPARE(Items(box), labels);
+    QCOMPARE(f.GetRecordLines().size(), std::size_t{2});
+
+    fx.TypePath(QStringLiteral("x"));
+    VerifyLocked(f);
+    QVERIFY(f.Reset1->isEnabled());
+
+    f.Edit1->selectAll();
+    QTest::keyClick(f.Edit1, Qt::Key_Delete);
+    VerifyLocked(f);
+    QVERIFY(!f.Reset1->isEnabled());
+    QVERIFY(fx.sink.shown.empty());
+  }
+
+  void unusablePathsLockTheControls() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const auto good = fx.WriteBook("book.csv", kBook);
+    fx.WriteBook("名簿.Csv", kBook);
+    fx.WriteBook("book.txt", kBook);
+    std::filesystem::create_directory(fx.dir / "data.csv");
+    WriteBytes(fx.dir / "empty.csv", "");
+    WriteBytes(fx.dir / "breaks.csv", "\r\n\r\n\n");
+
+    const struct {
+      const char* name;
+      bool importError;
+    } cases[] = {
+        {"missing.csv", false}, {"名簿.Csv", false}, {"book.txt", false},
+        {"data.csv", false},    {"empty.csv", true}, {"breaks.csv", true},
+    };
+    for (const auto& c : cases) {
+      f.Edit1->setText(QString::fromStdString(good));
+      VerifyFileRead(f, 5);
+      fx.sink.shown.clear();
+
+      f.Edit1->setText(QString::fromStdString(fx.dir / c.name));
+      VerifyLocked(f);
+      QVERIFY2(f.Reset1->isEnabled(), c.name);
+      QCOMPARE(fx.sink.shown.size(), std::size_t{c.importError ? 1u : 0u});
+      if (c.importError) VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
+    }
+  }
+
+  void aReadFailureAfterTheProbeShowsTheImportError() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    const auto other = fx.WriteBook("other.csv", kHeaderBook);
+
+    const std::function<std::vector<std::string>(const std::filesystem::path&)> failures[] = {
+        [](const std::filesystem::path&) -> std::vector<std::string> {
+          throw PlatformError(kFileReadError, S("読み込めません"));
+        },
+        [](const std::filesystem::path&) -> std::vector<std::string> { throw std::bad_alloc(); },
+        [](const std::filesystem::path&) -> std::vector<std::string> { throw 42; },
+    };
+    for (const auto& failure : failures) {
+      f.Edit1->setText(QString::fromStdString(fx.dir / "book.csv"));
+      VerifyFileRead(f, 5);
+      fx.sink.shown.clear();
+      f.SetAddressBookLoader(failure);
+      f.Edit1->setText(QString::fromStdString(other));
+      VerifyLocked(f);
+      QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+      VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
+      // The record lines of the last file read are kept.
+      QVERIFY(f.GetRecordLines() == LoadAddressBook(fx.dir / "book.csv"));
+      f.SetAddressBookLoader(LoadAddressBook);
+    }
+  }
+
+  void theHeaderOptionRelabelsTheStoredColumns() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const auto path = fx.WriteBook("header.csv", kHeaderBook);
+    fx.TypePath(path);
+    Tick(f.CheckBox2);
+    Choose(f.ComboBox1, 1);
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 2);
+    Choose(f.ComboBox3, 4);
+    QVERIFY(f.Continue1->isEnabled());
+    QVERIFY(f.CheckBox5->isEnabled());
+    // The file is not read again when the option changes.
+    WriteBytes(path, S("a,b\r\n"));
+
+    Tick(f.CheckBox1);
+    const QStringList headers{kUnset,    T("氏名"),     T("住所"),
+                              T("住所"), T("郵便番号"), T("ABCDEFGHIJKLMNOP...")};
+    for (QComboBox* box : Boxes(f)) {
+      QCOMPARE(Items(box), headers);
+      QCOMPARE(box->currentIndex(), 0);
+    }
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
+    QVERIFY(!f.Continue1->isEnabled());
+    QVERIFY(f.CheckBox2->isChecked() && f.CheckBox4->isChecked());
+    QVERIFY(f.ComboBox1->isEnabled() && f.ComboBox3->isEnabled() && f.ComboBox4->isEnabled());
+    QVERIFY(!f.CheckBox3->isEnabled() && !f.CheckBox5->isEnabled());
+    QVERIFY(!f.ComboBox2->isEnabled() && IsGrey(f.ComboBox2));
+    QVERIFY(!f.ComboBox5->isEnabled() && IsGrey(f.ComboBox5));
+    QVERIFY(f.HeaderOptionTicked());
+
+    Tick(f.CheckBox1);
+    QCOMPARE(f.ComboBox3->itemText(2), T("2列目（住所）"));
+    QCOMPARE(f.ComboBox3->count(), 6);
+
+    // A new file always starts with the option unticked.
+    Tick(f.CheckBox1);
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    QVERIFY(!f.CheckBox1->isChecked());
+    QVERIFY(!f.CheckBox2->isChecked() && !f.CheckBox4->isChecked());
+    VerifyFileRead(f, 5);
+    QCOMPARE(f.ComboBox1->itemText(1), T("1列目（見本 一郎）"));
+  }
+
+  void rowsFollowTheRowBeforeThem() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+
+    // Name, then name 2.
+    Tick(f.CheckBox2);
+    QVERIFY(f.ComboBox1->isEnabled() && !IsGrey(f.ComboBox1));
+    QCOMPARE(f.ComboBox1->currentIndex(), 0);
+    QVERIFY(!f.CheckBox3->isEnabled());
+    Choose(f.ComboBox1, 2);
+    QVERIFY(f.CheckBox3->isEnabled());
+    QVERIFY(!f.ComboBox2->isEnabled());
+    Tick(f.CheckBox3);
+    Choose(f.ComboBox2, 1);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 1, 0, 0, 0, 0, 0}));
+
+    Choose(f.ComboBox1, 0);
+    QVERIFY(!f.CheckBox3->isEnabled() && f.CheckBox3->isChecked());
+    QVERIFY(!f.ComboBox2->isEnabled() && IsGrey(f.ComboBox2));
+    QCOMPARE(f.ComboBox2->currentIndex(), 0);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
+
+    Choose(f.ComboBox1, 3);
+    QVERIFY(f.CheckBox3->isEnabled() && f.CheckBox3->isChecked());
+    QVERIFY(f.ComboBox2->isEnabled() && !IsGrey(f.ComboBox2));
+    QCOMPARE(f.ComboBox2->currentText(), kUnset);
+    Choose(f.ComboBox2, 1);
+
+    Tick(f.CheckBox2);  // untick
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
+    QVERIFY(!f.ComboBox1->isEnabled() && f.ComboBox1->currentIndex() == 0);
+    QVERIFY(!f.CheckBox3->isChecked() && !f.CheckBox3->isEnabled());
+    QVERIFY(!f.ComboBox2->isEnabled() && f.ComboBox2->currentIndex() == 0);
+
+    // Address 1 to 4.
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 1);
+    Tick(f.CheckBox5);
+    Choose(f.ComboBox5, 2);
+    Tick(f.CheckBox6);
+    Choose(f.ComboBox6, 3);
+    Tick(f.CheckBox7);
+    Choose(f.ComboBox7, 4);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 1, 2, 3, 4}));
+
+    Choose(f.ComboBox5, 0);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 1, 0, 0, 0}));
+    for (QCheckBox* check : {f.CheckBox6, f.CheckBox7})
+      QVERIFY(!check->isEnabled() && check->isChecked());
+    for (QComboBox* box : {f.ComboBox6, f.ComboBox7})
+      QVERIFY(!box->isEnabled() && IsGrey(box) && box->currentIndex() == 0);
+
+    Choose(f.ComboBox5, 2);
+    QVERIFY(f.CheckBox6->isEnabled() && f.ComboBox6->isEnabled());
+    QVERIFY(!f.CheckBox7->isEnabled() && !f.ComboBox7->isEnabled());
+    Choose(f.ComboBox6, 3);
+    QVERIFY(f.CheckBox7->isEnabled() && f.ComboBox7->isEnabled());
+    Choose(f.ComboBox7, 5);
+
+    Tick(f.CheckBox4);  // untick
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
+    for (QCheckBox* check : {f.CheckBox5, f.CheckBox6, f.CheckBox7})
+      QVERIFY(!check->isChecked() && !check->isEnabled());
+    for (QComboBox* box : {f.ComboBox4, f.ComboBox5, f.ComboBox6, f.ComboBox7})
+      QVERIFY(!box->isEnabled() && IsGrey(box) && box->currentIndex() == 0);
+    QVERIFY(f.CheckBox4->isEnabled());
+    QVERIFY(fx.sink.shown.empty());
+  }
+
+  void aColumnChosenTwiceIsRefusedAndTheLastChoiceRestored() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    const char* const sameColumn =
+        "選択した列は既に設定済みです！処理を中止して元の状態に戻します。";
+
+    Tick(f.CheckBox2);
+    Choose(f.ComboBox1, 3);
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 3);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f, sameColumn, "エラー", 0x10);
+    QCOMPARE(f.ComboBox4->currentIndex(), 0);
+    QVERIFY(!f.CheckBox5->isEnabled());  // address 1 still has no column
+
+    Choose(f.ComboBox4, 2);
+    Choose(f.ComboBox4, 3);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{2});
+    QCOMPARE(f.ComboBox4->currentIndex(), 2);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{3, 0, 0, 2, 0, 0, 0}));
+
+    // The postal code row: Continue follows the restored choice.
+    Choose(f.ComboBox3, 3);
+    QCOMPARE(f.ComboBox3->currentIndex(), 0);
+    QVERIFY(!f.Continue1->isEnabled());
+    Choose(f.ComboBox3, 4);
+    QVERIFY(f.Continue1->isEnabled());
+    Choose(f.ComboBox3, 2);
+    QCOMPARE(f.ComboBox3->currentIndex(), 4);
+    QVERIFY(f.Continue1->isEnabled());
+    QCOMPARE(fx.sink.shown.size(), std::size_t{4});
+
+    // "［未選択］" is never refused.
+    Choose(f.ComboBox3, 0);
+    Choose(f.ComboBox4, 0);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{4});
+    QVERIFY(!f.Continue1->isEnabled());
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{3, 0, 0, 0, 0, 0, 0}));
+  }
+
+  void twoColumnsWithOneHeaderAreRefusedWithTheirOwnMessage() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Tick(f.CheckBox1);
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 2);
+    Tick(f.CheckBox5);
+    Choose(f.ComboBox5, 3);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f,
+                  "選択した列名は、既に設定済みの列で使われています！処理を中止して元の状態に戻し"
+                  "ます。\n\n※CSVファイル内に同一の列名が存在し、それぞれの列名を選択した事が原因"
+                  "です。",
+                  "エラー", 0x10);
+    QCOMPARE(f.ComboBox5->currentIndex(), 0);
+    QVERIFY(!f.CheckBox6->isEnabled());
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 2, 0, 0, 0}));
+  }
+
+  void theRunGetsTheColumnMapAndEveryLine() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const auto path = fx.WriteBook("five.csv",
+                                   "ID,氏名,住所1,住所2,郵便番号\r\n"
+                                   "1,見本 一郎,見本県見本市,見本町1-2,999-0001\r\n"
+                                   "2,見本 二郎,見本県見本市,本町3-4,999-0002\r\n");
+    f.Edit1->setText(QString::fromStdString(path));
+    Tick(f.CheckBox1);
+    Tick(f.CheckBox2);
+    Choose(f.ComboBox1, 2);
+    Choose(f.ComboBox3, 5);
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 3);
+    Tick(f.CheckBox5);
+    Choose(f.ComboBox5, 4);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 5, 3, 4, 0, 0}));
+    const std::vector<std::string> lines = f.GetRecordLines();
+    QCOMPARE(lines.size(), std::size_t{3});  // the header line included
+    QVERIFY(lines == LoadAddressBook(path));
+    QVERIFY(f.HeaderOptionTicked());
+    QVERIFY(f.Continue1->isEnabled());
+  }
+
+  void continueAsksFirstThenRunsInTheProgressWindow() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    std::filesystem::create_directory(fx.dir / "data");
+    WriteBytes(fx.dir / "data" / "KEN_ALL.CSV",
+               S("99999,\"999  \",\"9990001\",\"ﾐﾎﾝｹﾝ\",\"ﾐﾎﾝｼ\",\"ﾐﾎﾝﾁｮｳ\",\"見本県\",\"見本市\","
+                 "\"見本町\",0,0,0,0,0,0\r\n"));
+    TResultForm results(fx.sink);
+    TProgressForm progress(fx.dir.path(), fx.sink, f, results);
+    QVERIFY(!progress.TerminationRequested());
+    f.AttachWindows(&progress, nullptr, nullptr);
+
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Tick(f.CheckBox1);
+    Choose(f.ComboBox3, 4);
+    Tick(f.CheckBox4);
+    Choose(f.ComboBox4, 2);
+    progress.ProgressBar1->setMaximum(12345);
+
+    fx.sink.answers = {mb::kIdNo};
+    f.Continue1->trigger();
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f,
+                  "これより、CSVファイルに対してのプログラムによるチェック処理を開始します！\n"
+                  "なお、処理件数によっては時間がかかる場合がありますので、ご了承ください。\n\n"
+                  "処理を続行しますか？",
+                  "確認", 0x24);
+    QCOMPARE(progress.ProgressBar1->maximum(), 12345);
+    QVERIFY(results.ResultLines().empty());
+
+    f._Continue1->trigger();  // the menu item runs the same command; Yes this time
+    QCOMPARE(fx.sink.shown.size(), std::size_t{2});
+    QCOMPARE(progress.ProgressBar1->maximum(), 3);           // every line, the header included
+    QCOMPARE(results.ResultLines().size(), std::size_t{3});  // title row and two records
+    QVERIFY(!progress.isVisible());
+    results.hide();
+    // The main window keeps its settings for another run.
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 4, 2, 0, 0, 0}));
+  }
+
+  void resetReturnsToTheStartAndTheNextEditCounts() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const auto path = fx.WriteBook("book.csv", kBook);
+    fx.TypePath(path);
+    Tick(f.CheckBox1);
+    Tick(f.CheckBox2);
+    Choose(f.ComboBox1, 1);
+    Choose(f.ComboBox3, 3);
+
+    f.ToolButton2->click();
+    VerifyEmptyState(f);
+    QCOMPARE(f.SkipPathChange(), 0);
+    QCOMPARE(f.GetRecordLines().size(), std::size_t{2});  // kept until the next file is read
+
+    // Reset with an empty path box leaves no flag behind to swallow the next change.
+    f.Reset1Execute();
+    QCOMPARE(f.SkipPathChange(), 0);
+    VerifyEmptyState(f);
+    f.Edit1->setText(QString::fromStdString(path));
+    VerifyFileRead(f, 5);
+    f._Reset1->trigger();
+    VerifyEmptyState(f);
+    QVERIFY(fx.sink.shown.empty());
+  }
+
+  void newAsksOnlyWhenAPathIsGivenThenBrowses() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    int dialogRuns = 0;
+    connect(f.OpenDialog1, &QDialog::finished, this, [&dialogRuns] { ++dialogRuns; });
+    const QString desktop = QDir(QString::fromStdString(fx.desktop)).absolutePath();
+
+    QString shownFolder, acceptCaption;
+    WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
+      shownFolder = d.directory().absolutePath();
+      acceptCaption = d.labelText(QFileDialog::Accept);
+      d.reject();
+    });
+    f.New1->trigger();
+    QCOMPARE(dialogRuns, 1);
+    QVERIFY(fx.sink.shown.empty());
+    QCOMPARE(shownFolder, desktop);
+    QCOMPARE(acceptCaption, T("選択(&S)"));
+
+    const auto path = fx.WriteBook("book.csv", kBook);
+    f.Edit1->setText(QString::fromStdString(path));
+    Tick(f.CheckBox2);
+    Choose(f.ComboBox1, 2);
+    fx.sink.answers = {mb::kIdNo};
+    f.New1->trigger();
+    QCOMPARE(dialogRuns, 1);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f, "現在の設定内容を破棄します！よろしいですか？", "確認",
+                  0x24);
+    QCOMPARE(f.Edit1->text(), QString::fromStdString(path));
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 0, 0, 0, 0, 0}));
+
+    bool emptiedBeforeBrowsing = false;
+    WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
+      emptiedBeforeBrowsing = f.Edit1->text().isEmpty() && !f.CheckBox2->isChecked();
+      ChooseInDialog(d, QString::fromStdString(path));
+    });
+    f.New1->trigger();  // Yes
+    QCOMPARE(dialogRuns, 2);
+    QVERIFY(emptiedBeforeBrowsing);
+    QCOMPARE(f.Edit1->text(), QString::fromStdString(path));
+    VerifyFileRead(f, 5);
+  }
+
+  void browsingKeepsLongPathsWholeAndCancelChangesNothing() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    std::filesystem::path folder = fx.dir.path();
+    while (folder.native().size() < 300) folder /= "とても長いフォルダの名前_0123456789";
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path book = folder / "住所録.csv";
+    WriteBytes(book, S("見本 一郎,999-0001,見本県\r\n"));
+    const QString path = QString::fromStdString(book);
+    QVERIFY(path.toUtf8().size() > 300);
+    const QString workingDirectory = QDir::currentPath();
+
+    WhenBrowseDialogOpens(f, [&](QFileDialog& d) { ChooseInDialog(d, path); });
+    f.Button1->click();
+    QCOMPARE(f.Edit1->text(), path);
+    VerifyFileRead(f, 3);
+
+    // Choosing the file the path box already names does not read it again.
+    WriteBytes(book, S("a,b,c,d,e,f\r\n"));
+    WhenBrowseDialogOpens(f, [&](QFileDialog& d) { ChooseInDialog(d, path); });
+    f.Button1->click();
+    QCOMPARE(f.ComboBox3->count(), 4);
+
+    Choose(f.ComboBox3, 2);
+    WhenBrowseDialogOpens(f, [](QFileDialog& d) { d.reject(); });
+    f.Button1->click();
+    QCOMPARE(f.Edit1->text(), path);
+    QCOMPARE(f.ComboBox3->currentIndex(), 2);
+    QVERIFY(f.Continue1->isEnabled());
+    QCOMPARE(QDir::currentPath(), workingDirectory);
+    QVERIFY(fx.sink.shown.empty());
+  }
+
+  void leavingThePathBoxOrTheBrowseButtonSetsReset() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.show();
+    f.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f));
+    f.Edit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(f.Edit1->hasFocus());
+    QVERIFY(!f.Reset1->isEnabled());
+    f.Button1->setFocus(Qt::TabFocusReason);  // leaving the path box, whatever it holds
+    QVERIFY(f.Reset1->isEnabled());
+    f.Edit1->setFocus(Qt::BacktabFocusReason);  // leaving the browse button with no path
+    QVERIFY(!f.Reset1->isEnabled());
+    f.hide();
+  }
+
+  void closingAsksFirstButExitDoesNot() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Choose(f.ComboBox3, 3);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    fx.sink.answers = {mb::kIdNo};
+    QVERIFY(!f.close());
+    QVERIFY(f.isVisible());
+    QCOMPARE(fx.terminations, 0);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f, "アプリケーションを終了してよろしいですか？", "確認", 0x24);
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 3, 0, 0, 0, 0}));
+    QVERIFY(f.Continue1->isEnabled());
+
+    fx.sink.answers = {mb::kIdYes};
+    f.RequestClose();  // what the other windows ask for after their errors
+    QCOMPARE(fx.terminations, 1);
+    QVERIFY(f.TerminationRequested());
+    QVERIFY(!f.isVisible());
+
+    MainWindowFixture fresh;
+    fresh.form->Exit1->trigger();
+    QCOMPARE(fresh.terminations, 1);
+    QVERIFY(fresh.sink.shown.empty());
+  }
+
+  void label1BlinksSixTimesOnceAndEndsVisible() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    QVERIFY(f.Timer1->isActive());
+    const bool hiddenAfterTick[] = {false, true, false, true, false, true, false, false, false};
+    for (bool hidden : hiddenAfterTick) {
+      f.Timer1Timer();
+      QCOMPARE(f.Label1->isHidden(), hidden);
+    }
+    QVERIFY(!f.Timer1->isActive());
+    QCOMPARE(f.BlinkCount(), 7);
+    f.Reset1Execute();
+    QVERIFY(!f.Timer1->isActive());
+  }
+};
+
+int RunMainWindowTests(int argc, char** argv) {
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace norven::test
+
+#include "MainWindowTest.moc"
