@@ -118,12 +118,14 @@ void VerifyMessage(const RecordingSink::Shown& shown, TMainForm& f, const char* 
 
 const char* const kImportError = "CSVファイルのインポートエラーが発生しました！";
 
-// Runs `inDialog` once the browse dialog is up (inside its modal loop).
+// Runs `inDialog` once the browse dialog is up (inside its modal loop); a dialog still open
+// afterwards (a failed check) is cancelled so that the test cannot hang.
 void WhenBrowseDialogOpens(TMainForm& f, std::function<void(QFileDialog&)> inDialog) {
   QTimer::singleShot(0, &f, [&f, inDialog] {
     QFileDialog* dialog = f.OpenDialog1;
     QVERIFY(dialog->isVisible());
     inDialog(*dialog);
+    if (dialog->isVisible()) dialog->reject();
   });
 }
 
