@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "intake/AddressBook.h"
 #include "intake/CommaText.h"
 #include "platform/PlatformError.h"
@@ -69,6 +71,31 @@ TEST(NormaliseCsvLine, ControlCharactersInQuotedFieldsStayInTheirField) {
       // An unquoted tab still divides its field.
       {"a\tb,x y", "a,b,\"x y\"", {"a", "b", "x y"}},
   });
+}
+
+// Any line a CSV writer makes (a field quoted when it holds a quote, a comma or a tab, and
+// sometimes anyway) gives its fields back one for one.
+TEST(NormaliseCsvLine, WellFormedCsvComesBackFieldByField) {
+  std::mt19937 random(7);
+  const std::string alphabet[] = {"a", " ", "\"", ",", "\t", S("全")};
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  for (int round = 0; round < 3000; ++round) {
+    V fields(static_cast<size_t>(1 + pick(5)));
+    std::string line;
+    for (size_t f = 0; f < fields.size(); ++f) {
+      for (int c = pick(6); c > 0; --c) fields[f] += alphabet[pick(6)];
+      const bool quote = fields[f].find_first_of("\",\t") != std::string::npos || pick(3) == 0;
+      std::string written = fields[f];
+      if (quote) {
+        written.clear();
+        for (char c : fields[f]) written += c == '"' ? std::string("\"\"") : std::string(1, c);
+        written = "\"" + written + "\"";
+      }
+      line += (f > 0 ? "," : "") + written;
+    }
+    if (line.empty()) continue;
+    EXPECT_EQ(SplitCommaText(NormaliseCsvLine(line)), fields) << "line: " << U(line);
+  }
 }
 
 TEST(NormaliseCsvText, JoinsQuotedLineBreaksAndDropsEmptyLines) {
