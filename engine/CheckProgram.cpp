@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/CodeRanges.h"
+#include "engine/CommaFields.h"
 #include "engine/FileWatch.h"
 #include "engine/LineReader.h"
 #include "engine/PostalCodeKey.h"
@@ -99,6 +100,7 @@ struct CheckProgram::State {
   std::vector<std::pair<uint32_t, uint32_t>> cutTowns;  // CutTownName of towns[i]: offset, length
   int candidateCount = 0;
   std::string converted;
+  CommaFields lineFields;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs{};
 };
@@ -177,6 +179,7 @@ const PrefectureTable& CheckProgram::State::Table(Prefecture& prefecture) {
 void CheckProgram::State::AddCandidate(const std::string& prefecture,
                                        const PrefectureTable::Line& line) {
   static const std::string separator = Sjis("／");
+  static const std::string nextBuildings = Sjis("（次のビルを除く）");
   const auto i = static_cast<size_t>(candidateCount);
   if (i == 0) {
     converted.assign(prefecture);
@@ -189,12 +192,21 @@ void CheckProgram::State::AddCandidate(const std::string& prefecture,
     for (auto* list : {&prefs, &cities, &towns}) list->emplace_back();
     cutTowns.emplace_back();
   }
-  converted.append(line.city).append(line.display);
+  converted.append(line.city);
   prefs[i].assign(prefecture);
   cities[i].assign(line.city);
-  towns[i].assign(line.town);
-  cutTowns[i] = {static_cast<uint32_t>(line.cut.data() - line.town.data()),
-                 static_cast<uint32_t>(line.cut.size())};
+  if (line.notListed) {
+    converted.append(UnspecifiableTown());
+    towns[i].assign(UnspecifiableTown());
+    cutTowns[i] = {0, static_cast<uint32_t>(towns[i].size())};
+  } else {
+    if (line.nextBuildings)
+      converted.append(RemoveAll(line.town, nextBuildings));
+    else
+      converted.append(line.town);
+    towns[i].assign(line.town);
+    cutTowns[i] = {static_cast<uint32_t>(line.cutStart), static_cast<uint32_t>(line.cutLength)};
+  }
   ++candidateCount;
 }
 
@@ -216,11 +228,12 @@ void CheckProgram::State::LookUpIn(Prefecture& prefecture, const PostalCodeKey& 
   // Lines are taken in file order; a line whose fields cannot be read stops the lookup where a
   // line-by-line scan would have stopped.
   const size_t brokenAt = table.FirstEmptyLine();
-  for (uint32_t line : table.Find(key, code)) {
-    if (line > brokenAt) break;
-    const PrefectureTable::Line& l = table.LineAt(line);
-    if (l.fields < 3) ThrowMissingField(prefecture.file, line);
-    AddCandidate(prefecture.name, l);
+  const auto [first, count] = table.Find(key, code);
+  for (uint32_t entry = first; entry < first + count; ++entry) {
+    const PrefectureTable::Line line = table.Get(entry, lineFields);
+    if (line.number > brokenAt) break;
+    if (line.fields < 3) ThrowMissingField(prefecture.file, line.number);
+    AddCandidate(prefecture.name, line);
   }
   if (brokenAt != std::string_view::npos) ThrowMissingField(prefecture.file, brokenAt);
 }

@@ -82,6 +82,10 @@ class Descriptor {
 
 }  // namespace
 
+size_t NextLineBreak(std::string_view text, size_t from) {
+  return NextBreak(text.data(), from, text.size());
+}
+
 void ForEachLine(std::string_view text, const std::function<void(std::string_view)>& onLine) {
   CompleteLines(text.data(), text.size(), true, onLine);
 }

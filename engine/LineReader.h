@@ -14,6 +14,9 @@ namespace norven {
 void ForEachFileLine(const std::filesystem::path& path,
                      const std::function<void(std::string_view line)>& onLine);
 
+// Where the first CR or LF at or after from stands in text, or text.size().
+size_t NextLineBreak(std::string_view text, size_t from);
+
 // The same for text in memory.
 void ForEachLine(std::string_view text, const std::function<void(std::string_view line)>& onLine);
 

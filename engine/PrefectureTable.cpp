@@ -2,16 +2,29 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
-#include "engine/CommaFields.h"
+#include "engine/LineReader.h"
 #include "engine/SjisText.h"
 #include "engine/StableCp932.h"
 #include "engine/TextNormalisation.h"
-#include "engine/Verdict.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
 
 namespace norven {
+namespace {
+
+const std::string& NotListed() {
+  static const std::string text = Sjis("以下に掲載がない場合");
+  return text;
+}
+
+const std::string& NextBuildings() {
+  static const std::string text = Sjis("（次のビルを除く）");
+  return text;
+}
+
+}  // namespace
 
 uint64_t PrefectureTable::Hash(uint64_t key) {
   // splitmix64's finaliser: every input bit reaches the low bits used as the slot.
@@ -20,99 +33,147 @@ uint64_t PrefectureTable::Hash(uint64_t key) {
   return key ^ (key >> 31);
 }
 
+PrefectureTable::Line PrefectureTable::Describe(uint32_t number, const CommaFields& fields) {
+  Line line;
+  line.number = number;
+  line.fields = static_cast<uint32_t>(std::min<size_t>(fields.size(), 3));
+  if (line.fields < 3) return line;
+  line.city = fields[1];
+  line.town = fields[2];
+  line.notListed = line.town == NotListed();
+  line.nextBuildings = line.town.find(NextBuildings()) != std::string_view::npos &&
+                       FindAtCharStart(line.town, NextBuildings(), 0) != std::string_view::npos;
+  const std::string_view cut = CutTownNameView(line.town);
+  line.cutStart = static_cast<size_t>(cut.data() - line.town.data());
+  line.cutLength = cut.size();
+  return line;
+}
+
 void PrefectureTable::Parse(std::string bytes) {
-  static const std::string notListed = Sjis("以下に掲載がない場合");
-  static const std::string nextBuildings = Sjis("（次のビルを除く）");
   // The work files are written in the form a cp932 text is read in: usually nothing to convert.
   const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
                       bytes.starts_with("\xFE\xFF");
   text_ = !marked && IsRoundTripStable(bytes) ? std::move(bytes) : DecodeTextBytes(bytes);
-  extra_.clear();
-  lines_.clear();
+  entries_.clear();
+  slots_.clear();
   firstEmptyLine_ = std::string_view::npos;
 
-  const char* const begin = text_.data();
-  const char* const end = begin + text_.size();
-  // A field that the splitter had to copy (a doubled quote) is kept beside the text.
-  auto keep = [&](std::string_view field) -> std::string_view {
-    if (field.empty() || (field.data() >= begin && field.data() + field.size() <= end))
-      return field;
-    return extra_.emplace_back(field);
-  };
-
+  std::vector<Entry> longCodes;
+  std::vector<std::string> longTexts;
   CommaFields fields;
-  const size_t n = text_.size();
-  for (size_t start = 0; start < n;) {
-    size_t stop = start;
-    while (stop < n && begin[stop] != '\r' && begin[stop] != '\n') ++stop;
-    const std::string_view line(begin + start, stop - start);
-    start = stop + (stop + 1 < n && begin[stop] == '\r' && begin[stop + 1] == '\n' ? 2 : 1);
-
-    fields.Split(line);
-    Line& l = lines_.emplace_back();
-    l.fields = static_cast<uint32_t>(fields.size());
-    if (l.fields == 0) {
-      if (firstEmptyLine_ == std::string_view::npos) firstEmptyLine_ = lines_.size() - 1;
-      continue;
+  uint32_t number = 0;
+  constexpr size_t kMax = std::numeric_limits<uint16_t>::max();
+  ForEachLine(text_, [&](std::string_view text) {
+    fields.Split(text);
+    if (fields.size() == 0) {
+      if (firstEmptyLine_ == std::string_view::npos) firstEmptyLine_ = number;
+      ++number;
+      return;
     }
-    l.code = keep(fields[0]);
-    if (l.fields < 3) continue;
-    l.city = keep(fields[1]);
-    const std::string_view town = keep(fields[2]);
-    if (town == notListed) {
-      l.town = l.display = UnspecifiableTown();
-    } else {
-      l.town = town;
-      l.display = FindAtCharStart(town, nextBuildings, 0) == std::string_view::npos
-                      ? town
-                      : std::string_view(extra_.emplace_back(RemoveAll(town, nextBuildings)));
+    const Line line = Describe(number, fields);
+    Entry e{};
+    e.number = number++;
+    e.offset = static_cast<uint32_t>(text.data() - text_.data());
+    e.fields = static_cast<uint8_t>(line.fields);
+    auto within = [&](std::string_view part) {
+      return part.empty() ||
+             (part.data() >= text.data() && part.data() + part.size() <= text.data() + text.size());
+    };
+    if (line.fields == 3) {
+      const size_t cityStart = static_cast<size_t>(line.city.data() - text.data());
+      const size_t townStart = static_cast<size_t>(line.town.data() - text.data());
+      if (!within(line.city) || !within(line.town) || text.size() > kMax || line.city.empty() ||
+          line.town.empty()) {
+        e.flags = kSplitAgain;
+      } else {
+        e.cityStart = static_cast<uint16_t>(cityStart);
+        e.cityLength = static_cast<uint16_t>(line.city.size());
+        e.townStart = static_cast<uint16_t>(townStart);
+        e.townLength = static_cast<uint16_t>(line.town.size());
+        e.cutStart = static_cast<uint16_t>(line.cutStart);
+        e.cutLength = static_cast<uint16_t>(line.cutLength);
+        e.flags = (line.notListed ? kNotListed : 0) | (line.nextBuildings ? kNextBuildings : 0);
+      }
     }
-    l.cut = CutTownNameView(l.town);
-  }
-  Index();
-}
-
-void PrefectureTable::Index() {
-  order_.clear();
-  slots_.clear();
-  longCodes_.clear();
-  for (uint32_t i = 0; i < lines_.size(); ++i)
-    if (lines_[i].fields > 0) order_.push_back(i);
-  std::stable_sort(order_.begin(), order_.end(),
-                   [this](uint32_t a, uint32_t b) { return lines_[a].code < lines_[b].code; });
-  slots_.resize(std::bit_ceil(std::max<size_t>(order_.size() * 2, 16)));
-  const uint64_t mask = slots_.size() - 1;
-  for (size_t i = 0; i < order_.size();) {
-    const std::string_view code = lines_[order_[i]].code;
-    size_t j = i + 1;
-    while (j < order_.size() && lines_[order_[j]].code == code) ++j;
-    const PostalCodeKey key(code);
-    const auto first = static_cast<uint32_t>(i), count = static_cast<uint32_t>(j - i);
+    const PostalCodeKey key(fields[0]);
     if (key.packed) {
-      uint64_t s = Hash(key.value) & mask;
-      while (slots_[s].count != 0) s = (s + 1) & mask;
-      slots_[s] = {key.value, first, count};
+      e.key = key.value;
+      entries_.push_back(e);
     } else {
-      longCodes_.emplace(code, std::make_pair(first, count));
+      longCodes.push_back(e);
+      longTexts.emplace_back(fields[0]);
     }
-    i = j;
+  });
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+    return a.key < b.key || (a.key == b.key && a.number < b.number);
+  });
+  packedCount_ = entries_.size();
+  if (!longCodes.empty()) {
+    // Rare: codes of more than 7 bytes, kept after the others in the order of their texts.
+    std::vector<size_t> order(longCodes.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return longTexts[a] < longTexts[b]; });
+    for (size_t i : order) entries_.push_back(longCodes[i]);
+  }
+
+  slots_.assign(std::bit_ceil(std::max<size_t>(packedCount_ * 2, 16)), 0);
+  const uint64_t mask = slots_.size() - 1;
+  for (size_t i = 0; i < packedCount_; ++i) {
+    if (i > 0 && entries_[i].key == entries_[i - 1].key) continue;
+    uint64_t s = Hash(entries_[i].key) & mask;
+    while (slots_[s] != 0) s = (s + 1) & mask;
+    slots_[s] = static_cast<uint32_t>(i + 1);
   }
 }
 
-std::span<const uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
-                                                std::string_view code) const {
-  if (!key.packed) {
-    const auto it = longCodes_.find(code);
-    if (it == longCodes_.end()) return {};
-    return {order_.data() + it->second.first, it->second.second};
+std::string_view PrefectureTable::LineText(uint32_t offset) const {
+  return std::string_view(text_).substr(offset, NextLineBreak(text_, offset) - offset);
+}
+
+std::pair<uint32_t, uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
+                                                    std::string_view code) const {
+  size_t first = entries_.size();
+  if (key.packed) {
+    const uint64_t mask = slots_.size() - 1;
+    for (uint64_t s = Hash(key.value) & mask; slots_[s] != 0; s = (s + 1) & mask) {
+      if (entries_[slots_[s] - 1].key == key.value) {
+        first = slots_[s] - 1;
+        break;
+      }
+    }
+    size_t last = first;
+    while (last < packedCount_ && entries_[last].key == key.value) ++last;
+    return {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first)};
   }
-  if (slots_.empty()) return {};
-  const uint64_t mask = slots_.size() - 1;
-  for (uint64_t s = Hash(key.value) & mask;; s = (s + 1) & mask) {
-    const Slot& slot = slots_[s];
-    if (slot.count == 0) return {};
-    if (slot.key == key.value) return {order_.data() + slot.first, slot.count};
+  CommaFields fields;
+  size_t count = 0;
+  for (size_t i = packedCount_; i < entries_.size(); ++i) {
+    fields.Split(LineText(entries_[i].offset), 1);
+    if (fields[0] != code) continue;
+    if (count == 0) first = i;
+    ++count;
   }
+  return {static_cast<uint32_t>(first), static_cast<uint32_t>(count)};
+}
+
+PrefectureTable::Line PrefectureTable::Get(uint32_t index, CommaFields& scratch) const {
+  const Entry& e = entries_[index];
+  if (e.fields < 3 || (e.flags & kSplitAgain)) {
+    scratch.Split(LineText(e.offset));
+    return Describe(e.number, scratch);
+  }
+  const char* line = text_.data() + e.offset;
+  Line l;
+  l.number = e.number;
+  l.fields = 3;
+  l.city = std::string_view(line + e.cityStart, e.cityLength);
+  l.town = std::string_view(line + e.townStart, e.townLength);
+  l.notListed = e.flags & kNotListed;
+  l.nextBuildings = e.flags & kNextBuildings;
+  l.cutStart = e.cutStart;
+  l.cutLength = e.cutLength;
+  return l;
 }
 
 }  // namespace norven

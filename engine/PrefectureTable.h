@@ -1,57 +1,68 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "engine/CommaFields.h"
 #include "engine/PostalCodeKey.h"
 
 namespace norven {
 
-// One work file of a prefecture, parsed once and kept for lookups: its lines, the forms of each
-// town-area name that lookup and matching use, and a hash of the codes.
+// One work file of a prefecture, read once and kept for lookups: its text, and per line a small
+// entry saying where its fields stand, sorted by code and found by a hash of the codes.
 class PrefectureTable {
  public:
+  // The parts of one line that a lookup uses.
   struct Line {
-    std::string_view code;
+    uint32_t number = 0;  // line number, from 0
+    uint32_t fields = 0;  // how many fields it has (more than 3 count as 3)
     std::string_view city;
-    std::string_view town;  // candidate form: "≪町域名の特定不可≫" for "以下に掲載がない場合"
-    std::string_view display;  // town as shown: without "（次のビルを除く）"
-    std::string_view cut;      // CutTownName of town
-    uint32_t fields = 0;       // number of fields on the line
+    std::string_view town;
+    bool notListed = false;      // town is "以下に掲載がない場合"
+    bool nextBuildings = false;  // town holds "（次のビルを除く）"
+    size_t cutStart = 0;         // CutTownName of town: where it stands within town
+    size_t cutLength = 0;
   };
 
   // Parses the file's bytes (decoded by the byte-order-mark rule). Replaces any earlier content.
   void Parse(std::string bytes);
 
-  // Indexes of the lines whose code equals code, in file order. key is PostalCodeKey(code).
-  std::span<const uint32_t> Find(const PostalCodeKey& key, std::string_view code) const;
+  // The entries [first, first + count) of the lines whose code equals code, in file order. key is
+  // PostalCodeKey(code).
+  std::pair<uint32_t, uint32_t> Find(const PostalCodeKey& key, std::string_view code) const;
 
-  const Line& LineAt(uint32_t index) const { return lines_[index]; }
-  size_t LineCount() const { return lines_.size(); }
+  // The line of an entry. scratch is used for the rare lines that are split again.
+  Line Get(uint32_t entry, CommaFields& scratch) const;
 
   // The first line without any field (reading its code fails), or npos.
   size_t FirstEmptyLine() const { return firstEmptyLine_; }
 
  private:
-  struct Slot {
-    uint64_t key = 0;
-    uint32_t first = 0;
-    uint32_t count = 0;  // 0: free
+  struct Entry {
+    uint64_t key;     // PostalCodeKey value of the code (packed codes only)
+    uint32_t number;  // line number, from 0
+    uint32_t offset;  // where the line starts in the text
+    uint16_t cityStart, cityLength, townStart, townLength;  // within the line
+    uint16_t cutStart, cutLength;                           // within the town
+    uint8_t fields;                                         // at most 3
+    uint8_t flags;
   };
+  static constexpr uint8_t kSplitAgain = 1;  // a field is no plain part of the line: split again
+  static constexpr uint8_t kNotListed = 2;
+  static constexpr uint8_t kNextBuildings = 4;
+
+  std::string_view LineText(uint32_t offset) const;
+  static Line Describe(uint32_t number, const CommaFields& fields);
   static uint64_t Hash(uint64_t key);
-  void Index();
 
   std::string text_;
-  std::deque<std::string> extra_;  // texts that are no part of text_
-  std::vector<Line> lines_;
-  std::vector<uint32_t> order_;  // line indexes grouped by code, each group in file order
-  std::vector<Slot> slots_;      // codes of up to 8 bytes, open addressing
-  std::unordered_map<std::string_view, std::pair<uint32_t, uint32_t>> longCodes_;
+  std::vector<Entry>
+      entries_;  // packed codes by key, then longer codes by text; each in file order
+  size_t packedCount_ = 0;
+  std::vector<uint32_t> slots_;  // hash of the packed codes: first entry + 1, 0 for a free slot
   size_t firstEmptyLine_ = std::string_view::npos;
 };
 
