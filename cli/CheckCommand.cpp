@@ -1,9 +1,11 @@
 #include "cli/CheckCommand.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -22,6 +24,18 @@
 
 namespace norven {
 namespace {
+
+volatile std::sig_atomic_t interruptSignal = 0;
+
+extern "C" void OnInterrupt(int signal) { interruptSignal = signal; }
+
+void CatchInterrupts() {
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
 
 void PrintError(const std::string& utf8) {
   std::fprintf(stderr, "norven-check: %s\n", utf8.c_str());
@@ -115,7 +129,10 @@ int StderrSink::Show(OwnerHandle, const std::string& text, const std::string&, u
   return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
 }
 
+int InterruptSignal() { return interruptSignal; }
+
 int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point started) {
+  CatchInterrupts();
   if (o.output) {
     if (std::string problem = OutputProblem(o); !problem.empty()) {
       PrintError(problem);
@@ -140,6 +157,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
   const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar;
   RunCallbacks callbacks;
+  callbacks.keepGoing = [] { return interruptSignal == 0; };
   if (showProgress) callbacks.progress = [&bar](size_t i, size_t n) { bar.Show(i, n); };
   RunResult result = RunDiagnosis(program, nullptr, lines, o.map, o.header, callbacks);
   bar.Clear();
@@ -155,7 +173,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     case RunEnd::ExceptionMarker:
       PrintError(where + ": 例外が発生したため、アプリケーションを強制終了します！");
       return kExitDataError;
-    case RunEnd::Cancelled:
+    case RunEnd::Cancelled:  // interrupted: the caller ends by the signal once we have cleaned up
       return kExitDataError;
   }
 

@@ -24,4 +24,9 @@ class StderrSink : public MessageSink {
 // started is when the program started (the summary's time counts from there).
 int RunCheckCommand(const CheckOptions& options, std::chrono::steady_clock::time_point started);
 
+// The signal (SIGINT, SIGTERM, SIGHUP) that interrupted RunCheckCommand, or 0. The run stops at
+// the next record and cleans up (the engine's work folder goes); the caller then ends the program
+// by that signal.
+int InterruptSignal();
+
 }  // namespace norven

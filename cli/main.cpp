@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -45,7 +46,12 @@ int main(int argc, char** argv) {
       std::fputs(norven::CheckUsage().c_str(), stdout);
       return norven::kExitCompleted;
     }
-    return norven::RunCheckCommand(parsed.options, started);
+    const int status = norven::RunCheckCommand(parsed.options, started);
+    if (const int signal = norven::InterruptSignal(); signal != 0) {
+      ::signal(signal, SIG_DFL);
+      ::raise(signal);
+    }
+    return status;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "norven-check: %s\n",
                  norven::Cp932ToUtf8(norven::ExceptionMessage(e)).c_str());

@@ -1,6 +1,10 @@
 // Runs the built norven-check and looks at its exit status, output and messages.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -9,6 +13,8 @@
 #include "platform/TextFile.h"
 #include "tests/run/PostalFixture.h"
 #include "tests/support/TestSupport.h"
+
+extern char** environ;
 
 namespace norven {
 namespace {
@@ -207,6 +213,48 @@ TEST_F(NorvenCheckTest, DataFolderBesideTheProgramByDefault) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_EQ(SplitTextLines(ran.out).size(), 6u);
   EXPECT_TRUE(std::filesystem::exists(bin / "data" / "setup.dat"));  // made as the program makes it
+}
+
+TEST_F(NorvenCheckTest, InterruptedRunLeavesNoWorkFolder) {
+  std::string book;
+  for (int i = 0; i < 100000; ++i) book += S("山田 太郎,999-0001,甲県乙市丙町1-2\r\n");
+  test::WriteBytes(dir_ / "big.csv", book);
+  const auto tmp = dir_ / "tmp";
+  std::filesystem::create_directory(tmp);
+  const std::string tmpEnv = "TMPDIR=" + tmp.string();
+  std::vector<std::string> args = {NORVEN_CHECK_BINARY,
+                                   "--data-dir",
+                                   (dir_ / "data").string(),
+                                   "--postal",
+                                   "2",
+                                   "--address",
+                                   "3",
+                                   "--quiet",
+                                   "--output",
+                                   (dir_ / "out.csv").string(),
+                                   (dir_ / "big.csv").string()};
+  std::vector<char*> argv, envp;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {tmpEnv};
+  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+  // Interrupt once the engine's work folder exists, that is while the run is going on.
+  bool sawWorkFolder = false;
+  for (int tries = 0; tries < 20000 && !sawWorkFolder; ++tries) {
+    sawWorkFolder = !std::filesystem::is_empty(tmp);
+    if (!sawWorkFolder) usleep(500);
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(sawWorkFolder);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(std::filesystem::is_empty(tmp));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.csv"));
 }
 
 TEST_F(NorvenCheckTest, RealPostalData) {
