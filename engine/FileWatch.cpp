@@ -1,11 +1,16 @@
 #include "engine/FileWatch.h"
 
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace norven {
 namespace {
@@ -23,6 +28,28 @@ int64_t Now(clockid_t clock) {
   return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
 
+// Counts SIGIO signals; each watch compares it with the count it last saw.
+std::atomic<uint64_t> changeSignals{0};
+
+void OnChangeSignal(int) { changeSignals.fetch_add(1, std::memory_order_relaxed); }
+
+// Puts the counting handler in place unless SIGIO is handled or ignored by something else. True
+// when it is in place.
+bool ChangeSignalHandled() {
+  static std::mutex mutex;
+  const std::lock_guard<std::mutex> lock(mutex);
+  struct sigaction current {};
+  if (::sigaction(SIGIO, nullptr, &current) != 0) return false;
+  if (current.sa_flags & SA_SIGINFO) return false;
+  if (current.sa_handler == OnChangeSignal) return true;
+  if (current.sa_handler != SIG_DFL) return false;
+  struct sigaction ours {};
+  ours.sa_handler = OnChangeSignal;
+  sigemptyset(&ours.sa_mask);
+  ours.sa_flags = SA_RESTART;
+  return ::sigaction(SIGIO, &ours, nullptr) == 0;
+}
+
 int64_t Ns(const timespec& ts) {
   return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
 }
@@ -35,9 +62,28 @@ std::optional<FileStamp> FileStamp::Of(const std::filesystem::path& path) {
   return FileStamp{st.st_dev, st.st_ino, st.st_size, Ns(st.st_mtim), Ns(st.st_ctim)};
 }
 
-ChangeWatch::ChangeWatch(std::chrono::nanoseconds fullCheckEvery)
-    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)), fullCheckNs_(fullCheckEvery.count()) {
+ChangeWatch::ChangeWatch(std::chrono::nanoseconds fullCheckEvery, bool signals)
+    : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)),
+      fullCheckNs_(fullCheckEvery.count()),
+      signalsWanted_(signals) {
   lastFullCheckNs_ = Now(CLOCK_MONOTONIC_COARSE);
+  signalled_ = SignalThisThread();
+}
+
+bool ChangeWatch::SignalThisThread() {
+  if (fd_ < 0 || !signalsWanted_ || !ChangeSignalHandled()) return false;
+  sigset_t blocked;
+  if (::pthread_sigmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGIO))
+    return false;
+  f_owner_ex owner{F_OWNER_TID, ::gettid()};
+  const int flags = ::fcntl(fd_, F_GETFL);
+  if (flags < 0 || ::fcntl(fd_, F_SETOWN_EX, &owner) != 0 ||
+      ::fcntl(fd_, F_SETFL, flags | O_ASYNC) != 0)
+    return false;
+  owner_ = ::pthread_self();
+  // Events from before are read at the next poll.
+  seenSignals_ = changeSignals.load(std::memory_order_acquire) - 1;
+  return true;
 }
 
 ChangeWatch::~ChangeWatch() {
@@ -61,30 +107,44 @@ void ChangeWatch::Poll() {
   if (now - lastFullCheckNs_ >= fullCheckNs_) {
     all = true;
     lastFullCheckNs_ = now;
+    // Now and then make sure the signal still comes (nobody took SIGIO over, nor blocked it).
+    if (signalsWanted_) signalled_ = SignalThisThread();
+  } else if (signalled_ && !::pthread_equal(owner_, ::pthread_self())) {
+    signalled_ = SignalThisThread();  // checked from another thread now
   }
-  if (fd_ >= 0) {
-    alignas(inotify_event) char buffer[4096];
-    for (;;) {
-      const ssize_t got = ::read(fd_, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) break;  // EAGAIN: nothing (more) pending
-      for (ssize_t at = 0; at < got;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-        if (event->mask & IN_Q_OVERFLOW) all = true;
-        for (Entry& entry : watches_) {
-          if (entry.descriptor != event->wd) continue;
-          ++entry.generation;
-          // The folder itself went away or moved: its path is watched afresh below.
-          if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(fd_, entry.descriptor);
-          if (event->mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF)) entry.descriptor = -1;
-        }
-      }
-    }
+  bool unwatched = false;
+  for (const Entry& entry : watches_) unwatched = unwatched || entry.descriptor < 0;
+  if (signalled_ && !all && !unwatched) {
+    const uint64_t signals = changeSignals.load(std::memory_order_acquire);
+    if (signals == seenSignals_) return;  // no event since the last read: no system call
+    seenSignals_ = signals;  // before reading: an event during the read is read at the next poll
   }
+  ReadEvents(all);
   for (Entry& entry : watches_) {
     if (entry.descriptor < 0) AddWatch(entry);
     if (all || entry.descriptor < 0) ++entry.generation;
+  }
+}
+
+void ChangeWatch::ReadEvents(bool& all) {
+  if (fd_ < 0) return;
+  alignas(inotify_event) char buffer[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;  // EAGAIN: nothing (more) pending
+    for (ssize_t at = 0; at < got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      if (event->mask & IN_Q_OVERFLOW) all = true;
+      for (Entry& entry : watches_) {
+        if (entry.descriptor != event->wd) continue;
+        ++entry.generation;
+        // The folder itself went away or moved: its path is watched afresh.
+        if (event->mask & IN_MOVE_SELF) ::inotify_rm_watch(fd_, entry.descriptor);
+        if (event->mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF)) entry.descriptor = -1;
+      }
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -24,15 +25,24 @@ struct FileStamp {
   static std::optional<FileStamp> Of(const std::filesystem::path& path);
 };
 
-// Knows whether a file kept in memory may have changed since it was read, as cheaply as possible:
-// one system call per poll for all watched folders. A stat costs about as much as a whole check of
-// a record, so files are stat'ed only after their folder reported a change (inotify), and always
-// when the folder cannot be watched. Every few tenths of a second all files are stat'ed anyway,
-// for changes that no event reports (network folders, a parent folder swapped).
+// Knows whether a file kept in memory may have changed since it was read, as cheaply as possible.
+// A stat costs about as much as a whole check of a record, so files are stat'ed only after their
+// folder reported a change (inotify), and always when the folder cannot be watched.
+//
+// Reading the events is a system call too. So the kernel is asked to signal the checking thread
+// (SIGIO) the moment an event is queued; the handler only counts, and a poll reads the events only
+// when the count moved. The signal is made while the change is being made: a change by the
+// checking thread itself is counted before that call returns, one by another process before the
+// checking thread can learn of it in any other way. SIGIO is used only when nothing else in the
+// process uses it and the thread does not block it; otherwise every poll reads the events.
+// Every few tenths of a second all files are stat'ed anyway, for changes that no event reports
+// (network folders, a parent folder swapped).
 class ChangeWatch {
  public:
-  // fullCheckEvery: how often every kept file is stat'ed regardless of events.
-  explicit ChangeWatch(std::chrono::nanoseconds fullCheckEvery = std::chrono::milliseconds(200));
+  // fullCheckEvery: how often every kept file is stat'ed regardless of events. signals: whether
+  // the kernel may signal changes (else every poll reads the events).
+  explicit ChangeWatch(std::chrono::nanoseconds fullCheckEvery = std::chrono::milliseconds(200),
+                       bool signals = true);
   ~ChangeWatch();
   ChangeWatch(const ChangeWatch&) = delete;
   ChangeWatch& operator=(const ChangeWatch&) = delete;
@@ -40,12 +50,15 @@ class ChangeWatch {
   // Starts watching a folder (for changes of its entries and of itself); returns its id.
   int Watch(const std::filesystem::path& folder);
 
-  // Reads the events that arrived since the last poll.
+  // Takes in the events that arrived since the last poll.
   void Poll();
 
   // Grows whenever the folder may have changed. A kept file whose folder's generation is the one it
   // was validated at is unchanged; otherwise its stamp has to be compared.
   uint64_t Generation(int id) const { return watches_[static_cast<size_t>(id)].generation; }
+
+  // True while changes are signalled (polls without changes then cost no system call).
+  bool Signalled() const { return signalled_; }
 
  private:
   struct Entry {
@@ -54,11 +67,17 @@ class ChangeWatch {
     uint64_t generation = 1;
   };
   void AddWatch(Entry& entry);
+  bool SignalThisThread();
+  void ReadEvents(bool& all);
 
   int fd_ = -1;
   std::vector<Entry> watches_;
   int64_t fullCheckNs_;
   int64_t lastFullCheckNs_ = 0;
+  bool signalsWanted_;
+  bool signalled_ = false;
+  pthread_t owner_{};  // the thread signalled
+  uint64_t seenSignals_ = 0;
 };
 
 // A file kept in memory together with the stamp it had when read.

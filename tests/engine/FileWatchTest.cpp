@@ -1,6 +1,10 @@
 // Knowing that a file kept in memory changed: the folder watch and the stamp comparison. The
-// watches here never make their every-so-often full check, so only events count.
+// watches here never make their every-so-often full check, so only events count; each test runs
+// with changes signalled and with the events read at every poll.
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <thread>
 
 #include "engine/FileWatch.h"
 #include "tests/support/TestSupport.h"
@@ -8,10 +12,18 @@
 namespace norven {
 namespace {
 
-TEST(ChangeWatch, ChangesInTheFolderRaiseItsGeneration) {
+constexpr auto kNoFullCheck = std::chrono::hours(24);
+
+class ChangeWatchTest : public ::testing::TestWithParam<bool> {
+ protected:
+  bool Signals() const { return GetParam(); }
+};
+
+TEST_P(ChangeWatchTest, ChangesInTheFolderRaiseItsGeneration) {
   test::TempDir dir;
   test::TempDir other;
-  ChangeWatch watch(std::chrono::hours(24));
+  ChangeWatch watch(kNoFullCheck, Signals());
+  EXPECT_EQ(watch.Signalled(), Signals());
   const int id = watch.Watch(dir.path());
   const int otherId = watch.Watch(other.path());
   watch.Poll();
@@ -38,9 +50,9 @@ TEST(ChangeWatch, ChangesInTheFolderRaiseItsGeneration) {
   EXPECT_EQ(watch.Generation(otherId), otherSeen);
 }
 
-TEST(ChangeWatch, AFolderThatCannotBeWatchedCountsAsChangedAtEveryPoll) {
+TEST_P(ChangeWatchTest, AFolderThatCannotBeWatchedCountsAsChangedAtEveryPoll) {
   test::TempDir dir;
-  ChangeWatch watch(std::chrono::hours(24));
+  ChangeWatch watch(kNoFullCheck, Signals());
   const int id = watch.Watch(dir / "later");
   uint64_t seen = watch.Generation(id);
   for (int i = 0; i < 3; ++i) {
@@ -54,17 +66,57 @@ TEST(ChangeWatch, AFolderThatCannotBeWatchedCountsAsChangedAtEveryPoll) {
   seen = watch.Generation(id);
   watch.Poll();
   EXPECT_EQ(watch.Generation(id), seen);
-  // Removed and made again: seen, and watched again.
+  // Removed: seen.
   std::filesystem::remove(dir / "later");
   watch.Poll();
   EXPECT_GT(watch.Generation(id), seen);
+}
+
+TEST_P(ChangeWatchTest, CheckedFromAnotherThread) {
+  test::TempDir dir;
+  ChangeWatch watch(kNoFullCheck, Signals());
+  const int id = watch.Watch(dir.path());
+  watch.Poll();
+  std::thread([&] {
+    watch.Poll();
+    const uint64_t seen = watch.Generation(id);
+    test::WriteBytes(dir / "f", "x");
+    watch.Poll();
+    EXPECT_GT(watch.Generation(id), seen);
+    EXPECT_EQ(watch.Signalled(), Signals());
+  }).join();
+}
+
+INSTANTIATE_TEST_SUITE_P(SignalledOrRead, ChangeWatchTest, ::testing::Bool());
+
+void OtherHandler(int) {}
+
+TEST(ChangeWatch, LeavesASignalHandlerOfSomeoneElseAlone) {
+  struct sigaction mine {
+  }, before{}, after{};
+  mine.sa_handler = OtherHandler;
+  sigemptyset(&mine.sa_mask);
+  ASSERT_EQ(sigaction(SIGIO, &mine, &before), 0);
+  test::TempDir dir;
+  {
+    ChangeWatch watch(kNoFullCheck);
+    EXPECT_FALSE(watch.Signalled());
+    const int id = watch.Watch(dir.path());
+    watch.Poll();
+    const uint64_t seen = watch.Generation(id);
+    test::WriteBytes(dir / "f", "x");
+    watch.Poll();
+    EXPECT_GT(watch.Generation(id), seen);  // still seen, by reading the events
+  }
+  ASSERT_EQ(sigaction(SIGIO, &before, &after), 0);
+  EXPECT_EQ(after.sa_handler, OtherHandler);
 }
 
 TEST(KeptFile, ValidUntilTheFileChanges) {
   test::TempDir dir;
   const auto file = dir / "f.dat";
   test::WriteBytes(file, "content");
-  ChangeWatch watch(std::chrono::hours(24));
+  ChangeWatch watch(kNoFullCheck);
   const int id = watch.Watch(dir.path());
   watch.Poll();
 
