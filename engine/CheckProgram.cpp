@@ -1,7 +1,5 @@
 #include "engine/CheckProgram.h"
 
-#include <memory>
-
 #include "engine/CodeRanges.h"
 #include "engine/CommaFields.h"
 #include "engine/FileWatch.h"
@@ -59,7 +57,6 @@ struct CheckProgram::State {
         settings(std::move(settingsFile)) {}
 
   void Build();
-  Prefecture& Entry(const std::vector<PrefectureGroup>& groups, size_t i);
   const PrefectureTable& Table(Prefecture& prefecture);
   void LookUp(const std::string& code);
   void LookUpIn(Prefecture& prefecture, const PostalCodeKey& key, const std::string& code);
@@ -80,7 +77,7 @@ struct CheckProgram::State {
   bool terminationRequested = false;
 
   std::vector<std::string> index;
-  std::vector<std::unique_ptr<Prefecture>> prefectures;  // tables hold views into themselves
+  std::vector<Prefecture> prefectures;
   // The prefectures whose range holds a packed code (when every range end is packed, as with
   // codes of up to 7 bytes).
   std::optional<CodeRanges> packedRanges;
@@ -141,7 +138,7 @@ void CheckProgram::State::Build() {
   }
   for (const PrefectureGroup& group : groups) {
     index.push_back(IndexEntryText(group));
-    Prefecture& p = *prefectures.emplace_back(std::make_unique<Prefecture>());
+    Prefecture& p = prefectures.emplace_back();
     p.name = group.name;
     p.low = group.low;
     p.high = group.high;
@@ -150,9 +147,9 @@ void CheckProgram::State::Build() {
     if (!work.Path().empty()) p.file = work.Path() / PrefectureFileName(group.name);
   }
   std::vector<CodeRanges::Range> ranges;
-  for (const auto& p : prefectures) {
-    if (!p->lowKey.packed || !p->highKey.packed) break;
-    ranges.push_back({p->lowKey.value, p->highKey.value});
+  for (const Prefecture& p : prefectures) {
+    if (!p.lowKey.packed || !p.highKey.packed) break;
+    ranges.push_back({p.lowKey.value, p.highKey.value});
   }
   if (ranges.size() == prefectures.size()) packedRanges.emplace(ranges);
   if (!work.Path().empty()) workWatch = watch.Watch(work.Path());
@@ -215,10 +212,10 @@ void CheckProgram::State::LookUp(const std::string& code) {
   converted.clear();
   const PostalCodeKey key(code);
   if (key.packed && packedRanges) {
-    for (uint32_t e : packedRanges->Holding(key.value)) LookUpIn(*prefectures[e], key, code);
+    for (uint32_t e : packedRanges->Holding(key.value)) LookUpIn(prefectures[e], key, code);
   } else {
-    for (auto& prefecture : prefectures)
-      if (prefecture->Holds(key, code)) LookUpIn(*prefecture, key, code);
+    for (Prefecture& prefecture : prefectures)
+      if (prefecture.Holds(key, code)) LookUpIn(prefecture, key, code);
   }
 }
 
