@@ -111,7 +111,13 @@ int main(int argc, char** argv) {
   PrintingSink sink;
   CheckProgram program(CheckProgram::DataFolder{data.path()}, sink);
 
-  // One pass first: it reads every prefecture file once, and gives the mix.
+  // The first pass reads every prefecture file once; a second one gives the mix.
+  const auto firstPass = std::chrono::steady_clock::now();
+  size_t length = 0;
+  for (const auto& r : records) length += program.CheckRecord(nullptr, r).size();
+  const double firstPassMs = MillisecondsSince(firstPass);
+  std::printf("first pass, reading every prefecture file once: %zu records in %.1f ms (%zu)\n",
+              records.size(), firstPassMs, length);
   std::map<std::string, size_t> verdicts;
   for (const auto& r : records) {
     const std::string outcome = program.CheckRecord(nullptr, r);
