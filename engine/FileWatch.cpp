@@ -102,10 +102,11 @@ int ChangeWatch::Watch(const std::filesystem::path& folder) {
 }
 
 void ChangeWatch::Poll() {
-  bool all = false;
+  bool fullCheck = false;
   const int64_t now = Now(CLOCK_MONOTONIC_COARSE);
   if (now - lastFullCheckNs_ >= fullCheckNs_) {
-    all = true;
+    fullCheck = true;
+    ++fullChecks_;
     lastFullCheckNs_ = now;
     // Now and then make sure the signal still comes (nobody took SIGIO over, nor blocked it).
     if (signalsWanted_) signalled_ = SignalThisThread();
@@ -114,19 +115,20 @@ void ChangeWatch::Poll() {
   }
   bool unwatched = false;
   for (const Entry& entry : watches_) unwatched = unwatched || entry.descriptor < 0;
-  if (signalled_ && !all && !unwatched) {
+  if (signalled_ && !fullCheck && !unwatched) {
     const uint64_t signals = changeSignals.load(std::memory_order_acquire);
     if (signals == seenSignals_) return;  // no event since the last read: no system call
     seenSignals_ = signals;  // before reading: an event during the read is read at the next poll
   }
-  ReadEvents(all);
+  bool overflow = false;
+  ReadEvents(overflow);
   for (Entry& entry : watches_) {
     if (entry.descriptor < 0) AddWatch(entry);
-    if (all || entry.descriptor < 0) ++entry.generation;
+    if (overflow || entry.descriptor < 0) ++entry.generation;
   }
 }
 
-void ChangeWatch::ReadEvents(bool& all) {
+void ChangeWatch::ReadEvents(bool& overflow) {
   if (fd_ < 0) return;
   alignas(inotify_event) char buffer[4096];
   for (;;) {
@@ -136,7 +138,7 @@ void ChangeWatch::ReadEvents(bool& all) {
     for (ssize_t at = 0; at < got;) {
       const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      if (event->mask & IN_Q_OVERFLOW) all = true;
+      if (event->mask & IN_Q_OVERFLOW) overflow = true;  // events were lost
       for (Entry& entry : watches_) {
         if (entry.descriptor != event->wd) continue;
         ++entry.generation;
@@ -151,16 +153,20 @@ void ChangeWatch::ReadEvents(bool& all) {
 bool KeptFile::StillValid(const ChangeWatch& watch, int id, const std::filesystem::path& path) {
   if (!stamp) return false;
   const uint64_t generation = watch.Generation(id);
-  if (generation == this->generation) return true;
+  const uint64_t checks = watch.FullChecks();
+  if (generation == this->generation && checks == fullChecks) return true;
   const std::optional<FileStamp> now = FileStamp::Of(path);
-  if (!now || *now != *stamp || racy) return false;
+  if (!now || *now != *stamp) return false;
+  if (generation != this->generation && racy) return false;  // something happened there
   this->generation = generation;
+  fullChecks = checks;
   return true;
 }
 
 void KeptFile::BeforeRead(const ChangeWatch& watch, int id, const std::filesystem::path& path) {
   const int64_t now = Now(CLOCK_REALTIME);
   generation = watch.Generation(id);
+  fullChecks = watch.FullChecks();
   stamp = FileStamp::Of(path);
   racy = stamp && stamp->changedNs > now - kRacyNs;
 }

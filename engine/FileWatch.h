@@ -53,9 +53,11 @@ class ChangeWatch {
   // Takes in the events that arrived since the last poll.
   void Poll();
 
-  // Grows whenever the folder may have changed. A kept file whose folder's generation is the one it
-  // was validated at is unchanged; otherwise its stamp has to be compared.
+  // Grows whenever the folder reported a change (or may have). A kept file whose folder's
+  // generation and the full-check count are those it was validated at is unchanged; otherwise its
+  // stamp has to be compared.
   uint64_t Generation(int id) const { return watches_[static_cast<size_t>(id)].generation; }
+  uint64_t FullChecks() const { return fullChecks_; }
 
   // True while changes are signalled (polls without changes then cost no system call).
   bool Signalled() const { return signalled_; }
@@ -68,12 +70,13 @@ class ChangeWatch {
   };
   void AddWatch(Entry& entry);
   bool SignalThisThread();
-  void ReadEvents(bool& all);
+  void ReadEvents(bool& overflow);
 
   int fd_ = -1;
   std::vector<Entry> watches_;
   int64_t fullCheckNs_;
   int64_t lastFullCheckNs_ = 0;
+  uint64_t fullChecks_ = 0;
   bool signalsWanted_;
   bool signalled_ = false;
   pthread_t owner_{};  // the thread signalled
@@ -84,8 +87,10 @@ class ChangeWatch {
 struct KeptFile {
   std::optional<FileStamp> stamp;  // nullopt: nothing kept
   uint64_t generation = 0;         // the watch generation at the last validation
+  uint64_t fullChecks = 0;         // the full-check count then
   bool racy = false;  // changed so shortly before it was read that a later change within the same
-                      // timestamp tick could leave the stamp unchanged: never trusted by stamp
+                      // timestamp tick could leave the stamp unchanged: after an event in its
+                      // folder, not trusted by its stamp
 
   // True when the kept content still stands for the file (stat'ing it only when needed).
   bool StillValid(const ChangeWatch& watch, int id, const std::filesystem::path& path);

@@ -137,6 +137,21 @@ TEST(KeptFile, ValidUntilTheFileChanges) {
   watch.Poll();
   EXPECT_FALSE(kept.StillValid(watch, id, file));
 
+  // A full check, without an event, compares the stamp only: a file read right after it was
+  // written is not read again for it.
+  test::WriteBytes(file, "again");
+  ChangeWatch everyPoll(std::chrono::nanoseconds(0));
+  const int everyId = everyPoll.Watch(dir.path());
+  everyPoll.Poll();
+  KeptFile fresh;
+  fresh.BeforeRead(everyPoll, everyId, file);
+  everyPoll.Poll();
+  EXPECT_GT(everyPoll.FullChecks(), fresh.fullChecks);
+  EXPECT_TRUE(fresh.StillValid(everyPoll, everyId, file));
+  test::WriteBytes(file, "AGAIN");  // same size, maybe the same stamp: the event decides
+  everyPoll.Poll();
+  EXPECT_FALSE(fresh.StillValid(everyPoll, everyId, file));
+
   // A file that was missing when read is never taken as kept.
   kept.BeforeRead(watch, id, file);
   watch.Poll();
