@@ -16,6 +16,13 @@ namespace norven {
 // The postal check engine. Construction splits folder/data/KEN_ALL.CSV by prefecture into a work
 // folder private to this object and keeps the prefecture index; CheckRecord then checks one record
 // at a time. Destruction removes the work folder.
+//
+// The prefecture files and the settings file are kept in memory between records; a change to any
+// of them is seen at the next record. Changes are noticed through inotify, and the kernel signals
+// them to the thread that checks (SIGIO, with a handler that only counts, SA_RESTART), so that a
+// record whose files did not change costs no system call. This is done only while nothing else in
+// the process handles or ignores SIGIO and that thread does not block it; otherwise each record
+// reads the change events instead.
 class CheckProgram {
  public:
   // A failure while preparing is shown as an exception report (no owner) through sink and leaves
