@@ -16,7 +16,6 @@
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
-#include "platform/TextFile.h"
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
 #include "run/NewFile.h"
@@ -95,17 +94,37 @@ void PrintSummary(const std::vector<std::string>& table, double seconds) {
   std::fprintf(stderr, "time: %.2f s\n", seconds);
 }
 
-bool WriteAll(int fd, std::string_view bytes, int& err) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      return false;
+// Writes the export, piece by piece, to standard output or the output file (which appears only
+// when complete). Returns what went wrong, or "".
+std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& table) {
+  try {
+    std::unique_ptr<NewFile> file;
+    if (o.output) {
+      file = o.force ? NewFile::Replacing(*o.output) : NewFile::Create(*o.output);
+      if (!file) return Shown(*o.output) + ": exists (--force replaces it)";
     }
-    done += static_cast<size_t>(put);
+    int err = 0;
+    std::string utf8;
+    WriteExportText(table, o.exportChoice, 1 << 20, [&](std::string_view piece) {
+      if (o.encoding == OutputEncoding::Utf8) piece = utf8 = Cp932ToUtf8(piece);
+      if (file) {
+        file->Write(piece);
+        return;
+      }
+      for (size_t done = 0; err == 0 && done < piece.size();) {
+        const ssize_t put = ::write(STDOUT_FILENO, piece.data() + done, piece.size() - done);
+        if (put >= 0)
+          done += static_cast<size_t>(put);
+        else if (errno != EINTR)
+          err = errno;
+      }
+    });
+    if (err != 0) return std::string("standard output: ") + std::strerror(err);
+    if (file) file->Commit();
+  } catch (const PlatformError& e) {
+    return Cp932ToUtf8(e.what());
   }
-  return true;
+  return {};
 }
 
 // Refuses an output that would replace the address book or, without --force, any existing entry.
@@ -177,29 +196,10 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
       return kExitDataError;
   }
 
-  std::string bytes = BuildExportText(result.table, o.exportChoice);
-  if (o.encoding == OutputEncoding::Utf8) bytes = Cp932ToUtf8(bytes);
-
-  if (!o.output) {
-    int err = 0;
-    if (!WriteAll(STDOUT_FILENO, bytes, err)) {
-      PrintError(std::string("standard output: ") + std::strerror(err));
-      return kExitDataError;
-    }
-  } else {
-    try {
-      if (o.force) {
-        WriteFileAtomically(*o.output, bytes);
-      } else if (!WriteNewFile(*o.output, bytes)) {
-        PrintError(Shown(*o.output) + ": exists (--force replaces it)");
-        return kExitDataError;
-      }
-    } catch (const PlatformError& e) {
-      PrintError(Cp932ToUtf8(e.what()));
-      return kExitDataError;
-    }
+  if (std::string problem = WriteOutput(o, result.table); !problem.empty()) {
+    PrintError(problem);
+    return kExitDataError;
   }
-  bytes = std::string();
 
   if (!o.quiet) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;

@@ -129,11 +129,25 @@ std::string BuildExportText(const std::vector<std::string>& resultTable, int cho
   for (const auto& row : resultTable) size += row.size() + 2;
   std::string text;
   text.reserve(size + 128);
-  text.append(ExportHeaderLine()).append("\r\n");
-  CommaFields fields;
-  for (size_t r = 1; r < resultTable.size(); ++r)
-    if (AppendRowIfTaken(text, resultTable[r], choice, fields)) text.append("\r\n");
+  WriteExportText(resultTable, choice, 1 << 20,
+                  [&text](std::string_view piece) { text.append(piece); });
   return text;
+}
+
+void WriteExportText(const std::vector<std::string>& resultTable, int choice, size_t pieceBytes,
+                     const std::function<void(std::string_view)>& write) {
+  std::string piece = ExportHeaderLine() + "\r\n";
+  piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);
+  CommaFields fields;
+  for (size_t r = 1; r < resultTable.size(); ++r) {
+    if (!AppendRowIfTaken(piece, resultTable[r], choice, fields)) continue;
+    piece.append("\r\n");
+    if (piece.size() >= pieceBytes) {
+      write(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) write(piece);
 }
 
 std::string ExportFileName(int n) {

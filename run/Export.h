@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,11 @@ std::vector<std::string> BuildExportLines(const std::vector<std::string>& result
 
 // The same lines as the export file's bytes: each line followed by CR LF.
 std::string BuildExportText(const std::vector<std::string>& resultTable, int choice);
+
+// The same bytes handed to write in pieces of about pieceBytes (whole lines), so that a large
+// export never needs its whole text in memory.
+void WriteExportText(const std::vector<std::string>& resultTable, int choice, size_t pieceBytes,
+                     const std::function<void(std::string_view)>& write);
 
 // File name of the n-th export (UTF-8): n = 1 "ノルヴェンエクスポートファイル.csv", then
 // "ノルヴェンエクスポートファイル(n).csv".
