@@ -23,19 +23,24 @@ for size in 100k 1m; do
     --records "${records[$size]}" --seed 7
 done
 
-median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+# "median min max" of the numbers on standard input.
+stats() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)], v[1], v[NR]}'; }
 
-# Runs a command RUNS times with its output to file $1; prints "median_wall_s median_peak_kb".
+# Runs a command RUNS times with its output to file $1; prints the wall time's median, min and
+# max (s), the CPU time's (user + system) median (s) and the peak memory's median (KB).
 measure() {
-  local out=$1 walls=() peaks=() t
+  local out=$1 walls=() cpus=() peaks=() t u s m
   shift
   for ((i = 0; i < runs; i++)); do
-    /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >"$out"
-    read -r t peak <"$work/time.txt"
-    walls+=("$t") peaks+=("$peak")
+    /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$out"
+    read -r t u s m <"$work/time.txt"
+    walls+=("$t") cpus+=("$(awk -v u="$u" -v s="$s" 'BEGIN {print u + s}')") peaks+=("$m")
   done
   rm -f "$work/time.txt" "$out"
-  echo "$(printf '%s\n' "${walls[@]}" | median) $(printf '%s\n' "${peaks[@]}" | median)"
+  local cpu peak
+  read -r cpu _ < <(printf '%s\n' "${cpus[@]}" | stats)
+  read -r peak _ < <(printf '%s\n' "${peaks[@]}" | stats)
+  echo "$(printf '%s\n' "${walls[@]}" | stats) $cpu $peak"
 }
 
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p'), $(date -u +%Y-%m-%d)"
@@ -44,10 +49,12 @@ for size in 100k 1m; do
   args=(--data-dir "$work/data" --mode all --header --name 1 --postal 2 --address 3
         --address2 4 --quiet)
   "$check" "${args[@]}" "$book" >"$out"  # warm the page cache; the export for the floor below
-  read -r wall peak < <(measure "$out.run" "$check" "${args[@]}" "$book")
+  read -r wall low high cpu peak < <(measure "$out.run" "$check" "${args[@]}" "$book")
   read -r floor _ < <(measure "$out.copy" sh -c 'cat "$1" >/dev/null; cat "$2"' sh "$book" "$out")
-  printf '%-5s %9s records: %6.2f s wall (median of %d), peak %4d MB; read+write floor %.2f s\n' \
-    "$size" "${records[$size]}" "$wall" "$runs" $((peak / 1024)) "$floor"
+  printf '%-5s %9s records: %5.2f s wall (median of %d, %.2f-%.2f), %.2f s CPU, peak %3d MiB; ' \
+    "$size" "${records[$size]}" "$wall" "$runs" "$low" "$high" "$cpu" $((peak / 1024))
+  printf 'read+write floor %.2f s\n' "$floor"
 done
-"$phases" "$work/data" "$work/book1m.csv" "$work/phases1m.csv"
+# The phases with the same malloc setting norven-check gives itself (huge pages).
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$phases" "$work/data" "$work/book1m.csv" "$work/phases1m.csv"
 rm -f "$work/phases1m.csv"
