@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include "platform/PlatformError.h"
 #include "run/Export.h"
+#include "tests/run/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -146,16 +145,10 @@ TEST_F(WriteExportFileTest, FolderThatCannotTakeFilesFails) {
 }
 
 TEST_F(WriteExportFileTest, FailedWriteLeavesNoPartialFile) {
-  // A file size limit makes the write fail part way (EFBIG instead of the signal).
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  EXPECT_THROW(WriteExportFile(desktop_.path(), lines_), PlatformError);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  {
+    const test::FileSizeLimit limit(16);
+    EXPECT_THROW(WriteExportFile(desktop_.path(), lines_), PlatformError);
+  }
   EXPECT_FALSE(std::filesystem::exists(Name(1)));
   EXPECT_TRUE(std::filesystem::is_empty(desktop_.path()));
 }

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "platform/PlatformError.h"
 #include "run/NewFile.h"
+#include "tests/run/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -66,23 +65,18 @@ TEST(NewFile, ReplacingRefusesWhatIsNoWritableFile) {
 TEST(NewFile, FailedWriteLeavesNothing) {
   test::TempDir dir;
   test::WriteBytes(dir / "kept", "old");
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 16;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::string big(64, 'x');
-  EXPECT_THROW(WriteNewFile(dir / "new", big), PlatformError);
-  EXPECT_THROW(
-      {
-        auto file = NewFile::Replacing(dir / "kept");
-        file->Write(big);
-        file->Commit();
-      },
-      PlatformError);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  {
+    const test::FileSizeLimit limit(16);
+    const std::string big(64, 'x');
+    EXPECT_THROW(WriteNewFile(dir / "new", big), PlatformError);
+    EXPECT_THROW(
+        {
+          auto file = NewFile::Replacing(dir / "kept");
+          file->Write(big);
+          file->Commit();
+        },
+        PlatformError);
+  }
   EXPECT_FALSE(fs::exists(dir / "new"));
   EXPECT_EQ(test::ReadBytes(dir / "kept"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
