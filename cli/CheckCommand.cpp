@@ -44,7 +44,7 @@ void PrintError(const std::string& utf8) {
 std::string Shown(const std::filesystem::path& path) { return path.string(); }
 
 // One line per message: the line breaks of a message box text become blanks.
-std::string OneLine(std::string text) {
+std::string OneLine(const std::string& text) {
   std::string out;
   for (char c : text) {
     if (c == '\n' || c == '\r') {
