@@ -10,6 +10,7 @@
 #include "platform/Sjis.h"
 #include "run/ByteScan.h"
 #include "run/NewFile.h"
+#include "run/ResultRow.h"
 
 namespace norven {
 namespace {
@@ -101,8 +102,11 @@ bool ExportChoiceTakes(int choice, const std::string& verdict) {
 }
 
 std::string ExportHeaderLine() {
-  static const std::string header =
-      Sjis("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果");
+  std::string header;
+  for (const auto& title : ColumnTitles()) {
+    if (!header.empty()) header += ',';
+    header += title;
+  }
   return header;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/CommaFields.h"
 #include "intake/CommaText.h"
+#include "platform/Sjis.h"
 #include "run/ByteScan.h"
 
 namespace norven {
@@ -82,6 +83,15 @@ BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
   BuiltRow out;
   BuildRowFrom(fields, map, out);
   return out;
+}
+
+const std::array<std::string, 9>& ColumnTitles() {
+  // The fifth title ends in a half-width ")", as the export header has always been written.
+  static const std::array<std::string, 9> titles = {
+      Sjis("氏名"),       Sjis("氏名（２）"), Sjis("郵便番号"),
+      Sjis("住所"),       Sjis("住所（２)"),  Sjis("住所（３）"),
+      Sjis("住所（４）"), Sjis("変換後住所"), Sjis("診断結果")};
+  return titles;
 }
 
 const std::string& TitlePlaceholder() {

@@ -43,6 +43,9 @@ void AppendRowField(std::string& out, std::string_view field);
 // Line 0 of every result table: ",,,,,,,," (nine empty fields).
 const std::string& TitlePlaceholder();
 
+// The titles of the nine result row fields (cp932): the grid's headings and the export header.
+const std::array<std::string, 9>& ColumnTitles();
+
 // Progress after line i (0-based) of n: floor((i + 1) * 100 / n).
 int ProgressPercent(long long i, long long n);
 

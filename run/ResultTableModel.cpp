@@ -6,6 +6,7 @@
 #include "intake/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
+#include "run/ResultRow.h"
 
 namespace norven {
 
@@ -18,12 +19,7 @@ QString Display(const std::string& cp932) { return QString::fromUtf8(Cp932ToUtf8
 ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 const std::array<std::string, ResultTableModel::kColumns>& ResultTableModel::ColumnTitles() {
-  // The fifth title ends in a half-width ")", as the export header has always been written.
-  static const std::array<std::string, kColumns> titles = {
-      Sjis("氏名"),       Sjis("氏名（２）"), Sjis("郵便番号"),
-      Sjis("住所"),       Sjis("住所（２)"),  Sjis("住所（３）"),
-      Sjis("住所（４）"), Sjis("変換後住所"), Sjis("診断結果")};
-  return titles;
+  return norven::ColumnTitles();
 }
 
 QColor ResultTableModel::VerdictColour(const std::string& verdict) {
