@@ -9,7 +9,6 @@
 
 #include "intake/AddressBookPath.h"
 #include "intake/ColumnConflict.h"
-#include "intake/ColumnLabel.h"
 #include "intake/CommaText.h"
 #include "intake/CsvFileChooser.h"
 #include "platform/Cp932.h"
@@ -22,15 +21,14 @@ namespace {
 
 const QColor kMedGray(160, 160, 164);
 
-QString FromCp932(const std::string& text) { return QString::fromUtf8(Cp932ToUtf8(text)); }
-
 }  // namespace
 
 // ---- column boxes and locking
 
+// The seven boxes share one list of items, and every path that resets one resets them all before
+// listing columns again.
 void TMainForm::ResetColumnBox(QComboBox* box) {
-  box->clear();
-  box->addItem(QString::fromUtf8("［未選択］"));
+  columnLabels_->Clear();
   box->setCurrentIndex(0);
 }
 
@@ -161,11 +159,8 @@ bool TMainForm::ListColumns(QObject* asker) {
     if (fileLines.empty()) return false;
     columns = SplitCommaText(fileLines.front());
   }
-  const bool header = CheckBox1->isChecked();
-  QStringList labels;
-  for (std::size_t k = 1; k <= columns.size(); ++k)
-    labels << FromCp932(MakeColumnLabel(static_cast<int>(k), columns[k - 1], header));
-  for (const ColumnRow& row : rows_) row.box->addItems(labels);
+  columnLabels_->List(CheckBox1->isChecked());
+  for (const ColumnRow& row : rows_) row.box->setCurrentIndex(0);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QListView>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
@@ -224,6 +225,9 @@ void TMainForm::BuildControls() {
     }
     auto* box = new QComboBox(GroupBox1);
     box->setObjectName(QStringLiteral("ComboBox%1").arg(r + 1));
+    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns, this);
+    box->setModel(columnLabels_);
+    if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
     box->setGeometry(110, place.boxTop, 190, 20);
     *boxes[r] = box;
     rows_[r] = {checks[r] != nullptr ? *checks[r] : nullptr, box};

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "intake/ColumnLabelModel.h"
 #include "intake/ColumnMap.h"
 #include "platform/MessageSink.h"
 #include "run/RunHost.h"
@@ -189,6 +190,7 @@ class TMainForm : public QMainWindow, public RunHost {
   norven::ColumnMap ColumnMap{};
   int blinkCount = 0;  // ticks of Timer1; one main window per program, so once per run
   std::array<ColumnRow, 7> rows_{};
+  ColumnLabelModel* columnLabels_ = nullptr;  // the items of all seven column boxes
 
   TProgressForm* progress_ = nullptr;
   TOptionForm* options_ = nullptr;

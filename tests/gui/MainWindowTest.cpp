@@ -265,6 +265,30 @@ class MainWindowTest : public QObject {
     QVERIFY(fx.sink.shown.empty());
   }
 
+  // A first line of a million fields: the boxes offer every column and stay usable, without a
+  // widget item per column in each of the seven boxes.
+  void aMillionColumnsAreOfferedInEveryBox() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    std::string line;
+    for (int k = 1; k <= 1000000; ++k) {
+      if (k > 1) line += ',';
+      line += std::to_string(k);
+    }
+    WriteBytes(fx.dir / "wide.csv", line + "\r\n");
+    f.Edit1->setText(QString::fromStdString(fx.dir / "wide.csv"));
+    VerifyFileRead(f, 1000000);
+    for (QComboBox* box : Boxes(f)) QCOMPARE(box->itemText(1000000), T("1000000列目（1000000）"));
+
+    Choose(f.ComboBox3, 999999);
+    QVERIFY(f.Continue1->isEnabled());
+    QCOMPARE(f.GetColumnMap()[kSlotPostal], 999999);
+    Tick(f.CheckBox1);
+    QCOMPARE(f.ComboBox3->currentIndex(), 0);
+    QCOMPARE(f.ComboBox1->itemText(1000000), T("1000000"));
+    QVERIFY(fx.sink.shown.empty());
+  }
+
   void unusablePathsLockTheControls() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
