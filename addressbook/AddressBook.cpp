@@ -1,9 +1,9 @@
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/TextFile.h"
 
 namespace norven {

@@ -1,4 +1,4 @@
-#include "intake/AddressBookPath.h"
+#include "addressbook/AddressBookPath.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

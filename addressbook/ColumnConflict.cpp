@@ -1,4 +1,4 @@
-#include "intake/ColumnConflict.h"
+#include "addressbook/ColumnConflict.h"
 
 namespace norven {
 

@@ -1,4 +1,4 @@
-#include "intake/ColumnLabel.h"
+#include "addressbook/ColumnLabel.h"
 
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"

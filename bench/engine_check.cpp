@@ -14,7 +14,7 @@
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
 #include "engine_bench_support.h"
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 #include "run/DiagnosisRun.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "run/RunHost.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "gui/run/RunHost.h"
 
 namespace {
 

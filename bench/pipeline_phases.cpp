@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/CheckProgram.h"
-#include "engine/CommaFields.h"
-#include "intake/AddressBook.h"
+#include "platform/CommaFields.h"
+#include "addressbook/AddressBook.h"
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
 #include "run/ResultRow.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/CheckProgram.h"
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 #include "platform/Cp932.h"
 #include "run/DiagnosisRun.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/CheckProgram.h"
 #include "engine/Verdict.h"
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"

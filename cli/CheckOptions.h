@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "intake/ColumnMap.h"
-#include "shell/MatchModeFile.h"
+#include "addressbook/ColumnMap.h"
+#include "engine/MatchModeFile.h"
 
 namespace norven {
 

@@ -1,7 +1,7 @@
 #include "engine/CheckProgram.h"
 
 #include "engine/CodeRanges.h"
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 #include "engine/FileWatch.h"
 #include "engine/LineReader.h"
 #include "engine/PostalCodeKey.h"

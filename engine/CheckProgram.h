@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/MessageSink.h"
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 
 namespace norven {
 

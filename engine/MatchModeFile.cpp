@@ -1,4 +1,4 @@
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 
 #include <sys/stat.h>
 

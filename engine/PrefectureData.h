@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 
 namespace norven {
 

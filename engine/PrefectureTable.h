@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 #include "engine/PostalCodeKey.h"
 
 namespace norven {

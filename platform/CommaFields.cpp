@@ -1,9 +1,9 @@
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 
 namespace norven {
 namespace {

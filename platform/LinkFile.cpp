@@ -1,4 +1,4 @@
-#include "shell/LinkFile.h"
+#include "platform/LinkFile.h"
 
 #include "platform/DesktopOpener.h"
 

@@ -1,4 +1,4 @@
-#include "shell/VariousFilesOpen.h"
+#include "platform/VariousFilesOpen.h"
 
 #include <vector>
 

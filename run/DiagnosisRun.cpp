@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "engine/CheckProgram.h"
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 #include "engine/Verdict.h"
 #include "run/ResultRow.h"
 

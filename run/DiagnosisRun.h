@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/ColumnMap.h"
+#include "addressbook/ColumnMap.h"
 #include "platform/MessageSink.h"
 
 namespace norven {

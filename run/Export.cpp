@@ -4,7 +4,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 #include "engine/Verdict.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/CommaFields.h"
-#include "intake/CommaText.h"
+#include "platform/CommaFields.h"
+#include "platform/CommaText.h"
 #include "platform/Sjis.h"
 #include "run/ByteScan.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intake/ColumnMap.h"
+#include "addressbook/ColumnMap.h"
 
 namespace norven {
 

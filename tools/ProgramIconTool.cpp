@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/ProgramIcon.h"
+#include "gui/common/ProgramIcon.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

@@ -13,8 +13,8 @@
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
-#include "run/ResultForm.h"
-#include "shell/UiFont.h"
+#include "gui/run/ResultForm.h"
+#include "gui/common/UiFont.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/DesktopServicesOpener.h"
+#include "gui/common/DesktopServicesOpener.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/ProgramIcon.h"
+#include "gui/common/ProgramIcon.h"
 
 #include <QLinearGradient>
 #include <QPainter>

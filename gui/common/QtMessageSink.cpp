@@ -1,4 +1,4 @@
-#include "shell/QtMessageSink.h"
+#include "gui/common/QtMessageSink.h"
 
 #include <QAbstractButton>
 

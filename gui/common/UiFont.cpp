@@ -1,4 +1,4 @@
-#include "shell/UiFont.h"
+#include "gui/common/UiFont.h"
 
 #include <QStringList>
 

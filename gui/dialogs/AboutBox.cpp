@@ -1,4 +1,4 @@
-#include "shell/AboutBox.h"
+#include "gui/dialogs/AboutBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -12,9 +12,9 @@
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
-#include "shell/DialogPlacement.h"
-#include "shell/ProgramIcon.h"
-#include "shell/UiFont.h"
+#include "gui/dialogs/DialogPlacement.h"
+#include "gui/common/ProgramIcon.h"
+#include "gui/common/UiFont.h"
 
 namespace norven {
 

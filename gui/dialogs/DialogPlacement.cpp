@@ -1,4 +1,4 @@
-#include "shell/DialogPlacement.h"
+#include "gui/dialogs/DialogPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,12 +1,12 @@
-#include "shell/HelpMenu.h"
+#include "gui/dialogs/HelpMenu.h"
 
 #include <exception>
 
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
-#include "shell/DesktopServicesOpener.h"
-#include "shell/LinkFile.h"
-#include "shell/VariousFilesOpen.h"
+#include "gui/common/DesktopServicesOpener.h"
+#include "platform/LinkFile.h"
+#include "platform/VariousFilesOpen.h"
 
 namespace norven {
 

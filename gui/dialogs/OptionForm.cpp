@@ -1,4 +1,4 @@
-#include "shell/OptionForm.h"
+#include "gui/dialogs/OptionForm.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "shell/DialogPlacement.h"
+#include "gui/dialogs/DialogPlacement.h"
 
 namespace norven {
 

@@ -8,7 +8,7 @@
 
 #include "platform/ExceptionReport.h"
 #include "platform/MessageSink.h"
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 
 class QGroupBox;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "shell/Application.h"
+#include "gui/main/Application.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,14 +10,14 @@
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramPaths.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "shell/AboutBox.h"
-#include "shell/MainForm.h"
-#include "shell/OptionForm.h"
-#include "shell/QtMessageSink.h"
-#include "shell/UiFont.h"
-#include "shell/WindowSnapshots.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/main/MainForm.h"
+#include "gui/dialogs/OptionForm.h"
+#include "gui/common/QtMessageSink.h"
+#include "gui/common/UiFont.h"
+#include "gui/main/WindowSnapshots.h"
 
 namespace norven {
 

@@ -1,8 +1,8 @@
-#include "intake/ColumnLabelModel.h"
+#include "gui/main/ColumnLabelModel.h"
 
 #include <limits>
 
-#include "intake/ColumnLabel.h"
+#include "addressbook/ColumnLabel.h"
 #include "platform/Cp932.h"
 
 namespace norven {

@@ -1,4 +1,4 @@
-#include "intake/CsvFileChooser.h"
+#include "gui/main/CsvFileChooser.h"
 
 #include <QDir>
 #include <QFileDialog>

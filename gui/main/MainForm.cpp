@@ -1,4 +1,4 @@
-#include "shell/MainForm.h"
+#include "gui/main/MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,14 +19,14 @@
 #include <QToolButton>
 #include <stdexcept>
 
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Sjis.h"
-#include "run/ProgressForm.h"
-#include "shell/AboutBox.h"
-#include "shell/OptionForm.h"
-#include "shell/ToolBarPictures.h"
-#include "shell/UiFont.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/dialogs/OptionForm.h"
+#include "gui/main/ToolBarPictures.h"
+#include "gui/common/UiFont.h"
 
 namespace norven {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "intake/ColumnLabelModel.h"
-#include "intake/ColumnMap.h"
+#include "gui/main/ColumnLabelModel.h"
+#include "addressbook/ColumnMap.h"
 #include "platform/MessageSink.h"
-#include "run/RunHost.h"
-#include "shell/HelpMenu.h"
+#include "gui/run/RunHost.h"
+#include "gui/dialogs/HelpMenu.h"
 
 class QAction;
 class QCheckBox;

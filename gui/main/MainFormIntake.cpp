@@ -7,13 +7,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "intake/AddressBookPath.h"
-#include "intake/ColumnConflict.h"
-#include "intake/CommaText.h"
-#include "intake/CsvFileChooser.h"
+#include "addressbook/AddressBookPath.h"
+#include "addressbook/ColumnConflict.h"
+#include "platform/CommaText.h"
+#include "gui/main/CsvFileChooser.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
-#include "shell/MainForm.h"
+#include "gui/main/MainForm.h"
 
 namespace norven {
 

@@ -1,4 +1,4 @@
-#include "shell/ToolBarPictures.h"
+#include "gui/main/ToolBarPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "shell/WindowSnapshots.h"
+#include "gui/main/WindowSnapshots.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -16,13 +16,13 @@
 
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "shell/AboutBox.h"
-#include "shell/Application.h"
-#include "shell/MainForm.h"
-#include "shell/OptionForm.h"
-#include "shell/QtMessageSink.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/dialogs/OptionForm.h"
+#include "gui/common/QtMessageSink.h"
 
 namespace norven {
 

@@ -1,3 +1,3 @@
-#include "shell/Application.h"
+#include "gui/main/Application.h"
 
 int main(int argc, char** argv) { return norven::RunProgram(argc, argv); }

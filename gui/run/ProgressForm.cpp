@@ -1,4 +1,4 @@
-#include "run/ProgressForm.h"
+#include "gui/run/ProgressForm.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -13,10 +13,10 @@
 #include "engine/CheckProgram.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
-#include "run/ResultForm.h"
+#include "gui/run/ResultForm.h"
 #include "run/ResultRow.h"
-#include "run/RunHost.h"
-#include "shell/UiFont.h"
+#include "gui/run/RunHost.h"
+#include "gui/common/UiFont.h"
 
 namespace norven {
 

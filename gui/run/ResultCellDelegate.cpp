@@ -1,4 +1,4 @@
-#include "run/ResultCellDelegate.h"
+#include "gui/run/ResultCellDelegate.h"
 
 #include <QApplication>
 #include <QPainter>

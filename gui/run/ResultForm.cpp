@@ -1,4 +1,4 @@
-#include "run/ResultForm.h"
+#include "gui/run/ResultForm.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -18,10 +18,10 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "run/Export.h"
-#include "run/ResultCellDelegate.h"
-#include "run/ResultTableModel.h"
+#include "gui/run/ResultCellDelegate.h"
+#include "gui/run/ResultTableModel.h"
 #include "run/ResultWindowSizing.h"
-#include "shell/UiFont.h"
+#include "gui/common/UiFont.h"
 
 namespace norven {
 

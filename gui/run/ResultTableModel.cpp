@@ -1,9 +1,9 @@
-#include "run/ResultTableModel.h"
+#include "gui/run/ResultTableModel.h"
 
 #include <QColor>
 
 #include "engine/Verdict.h"
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 #include "run/ResultRow.h"

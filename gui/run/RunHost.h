@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "intake/ColumnMap.h"
+#include "addressbook/ColumnMap.h"
 
 class QWidget;
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "intake/AddressBookPath.h"
+#include "addressbook/AddressBookPath.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "intake/AddressBook.h"
-#include "intake/CommaText.h"
+#include "addressbook/AddressBook.h"
+#include "platform/CommaText.h"
 #include "platform/PlatformError.h"
 #include "tests/support/TestSupport.h"
 

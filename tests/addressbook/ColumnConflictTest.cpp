@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "intake/ColumnConflict.h"
+#include "addressbook/ColumnConflict.h"
 
 namespace norven {
 namespace {

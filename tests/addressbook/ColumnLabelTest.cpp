@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "intake/ColumnLabel.h"
+#include "addressbook/ColumnLabel.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -8,7 +8,7 @@
 
 #include <fstream>
 
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/TextFile.h"
 #include "tests/run/PostalFixture.h"

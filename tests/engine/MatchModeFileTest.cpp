@@ -3,7 +3,7 @@
 
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

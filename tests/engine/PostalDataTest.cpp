@@ -2,11 +2,11 @@
 // the work file names.
 #include <gtest/gtest.h>
 
-#include "engine/CommaFields.h"
+#include "platform/CommaFields.h"
 #include "engine/LineReader.h"
 #include "engine/PrefectureData.h"
 #include "engine/StableCp932.h"
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"

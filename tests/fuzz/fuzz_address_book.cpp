@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "intake/AddressBook.h"
-#include "intake/CommaText.h"
+#include "addressbook/AddressBook.h"
+#include "platform/CommaText.h"
 #include "platform/TextFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -8,7 +8,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/TextFile.h"
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 #include "tests/fuzz/FuzzPostalFixture.h"
 
 namespace {

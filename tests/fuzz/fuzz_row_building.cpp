@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "run/Export.h"
 #include "run/ResultRow.h"
 

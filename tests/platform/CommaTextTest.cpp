@@ -1,4 +1,4 @@
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/LinkFile.h"
+#include "platform/LinkFile.h"
 
 namespace norven {
 namespace {

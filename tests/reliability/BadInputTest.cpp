@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/TextFile.h"
-#include "shell/MatchModeFile.h"
+#include "engine/MatchModeFile.h"
 #include "tests/run/PostalFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/CommaFields.h"
-#include "intake/CommaText.h"
+#include "platform/CommaFields.h"
+#include "platform/CommaText.h"
 #include "run/ResultRow.h"
 #include "tests/support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "shell/AboutBox.h"
+#include "gui/dialogs/AboutBox.h"
 #include "tests/support/TestSupport.h"
 
 using norven::TAboutBox;

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "shell/HelpMenu.h"
-#include "shell/LinkFile.h"
+#include "gui/dialogs/HelpMenu.h"
+#include "platform/LinkFile.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

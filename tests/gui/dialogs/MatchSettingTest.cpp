@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/CheckProgram.h"
-#include "shell/OptionForm.h"
+#include "gui/dialogs/OptionForm.h"
 #include "tests/support/TestSupport.h"
 
 using norven::test::S;

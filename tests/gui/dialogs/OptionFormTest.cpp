@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "shell/OptionForm.h"
+#include "gui/dialogs/OptionForm.h"
 #include "tests/support/TestSupport.h"
 
 using norven::MatchMode;

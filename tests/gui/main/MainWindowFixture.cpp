@@ -1,4 +1,4 @@
-#include "tests/gui/MainWindowFixture.h"
+#include "tests/gui/main/MainWindowFixture.h"
 
 #include <QLineEdit>
 #include <QTest>

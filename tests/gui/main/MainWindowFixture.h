@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/MainForm.h"
+#include "gui/main/MainForm.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {

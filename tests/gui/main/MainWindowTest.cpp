@@ -17,12 +17,12 @@
 #include <QToolButton>
 #include <new>
 
-#include "intake/AddressBook.h"
+#include "addressbook/AddressBook.h"
 #include "platform/PlatformError.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "tests/gui/MainWindowFixture.h"
-#include "tests/gui/MainWindowTests.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "tests/gui/main/MainWindowFixture.h"
+#include "tests/gui/main/MainWindowTests.h"
 
 namespace norven::test {
 namespace {

@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "tests/gui/MainWindowTests.h"
+#include "tests/gui/main/MainWindowTests.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

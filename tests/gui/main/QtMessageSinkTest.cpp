@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "shell/QtMessageSink.h"
-#include "tests/gui/MainWindowTests.h"
+#include "gui/common/QtMessageSink.h"
+#include "tests/gui/main/MainWindowTests.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {

@@ -5,13 +5,13 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "shell/AboutBox.h"
-#include "shell/Application.h"
-#include "shell/MainForm.h"
-#include "shell/OptionForm.h"
-#include "tests/gui/MainWindowTests.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "gui/dialogs/AboutBox.h"
+#include "gui/main/Application.h"
+#include "gui/main/MainForm.h"
+#include "gui/dialogs/OptionForm.h"
+#include "tests/gui/main/MainWindowTests.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {

@@ -8,9 +8,9 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "intake/CommaText.h"
+#include "platform/CommaText.h"
 #include "platform/TextFile.h"
-#include "run/ResultTableModel.h"
+#include "gui/run/ResultTableModel.h"
 #include "tests/gui/run/RunFixture.h"
 
 using namespace norven;

@@ -9,8 +9,8 @@
 #include <QtTest>
 #include <filesystem>
 
-#include "run/ResultForm.h"
-#include "run/ResultTableModel.h"
+#include "gui/run/ResultForm.h"
+#include "gui/run/ResultTableModel.h"
 #include "run/ResultWindowSizing.h"
 #include "tests/gui/run/RunFixture.h"
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "intake/ColumnMap.h"
-#include "run/ProgressForm.h"
-#include "run/ResultForm.h"
-#include "run/RunHost.h"
+#include "addressbook/ColumnMap.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "gui/run/RunHost.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {
