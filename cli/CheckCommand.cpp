@@ -18,7 +18,7 @@
 #include "platform/ProgramPaths.h"
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
-#include "run/NewFile.h"
+#include "platform/NewFile.h"
 #include "run/ResultRow.h"
 
 namespace norven {

@@ -1,5 +1,7 @@
 #include "platform/ExceptionReport.h"
 
+#include <stdexcept>
+
 #include <new>
 #include <typeinfo>
 
@@ -38,6 +40,21 @@ void ShowExceptionReport(MessageSink& sink, OwnerHandle owner, const std::except
                          ReportTail tail, unsigned extraFlags) {
   sink.Show(owner, ExceptionReportText(ExceptionMessage(e), ExceptionKind(e), tail),
             ExceptionReportCaption(), mb::kIconError | extraFlags);
+}
+
+void ReportCurrentException(MessageSink& sink, OwnerHandle owner, ReportTail tail,
+                            unsigned extraFlags) noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      ShowExceptionReport(sink, owner, e, tail, extraFlags);
+    } catch (...) {
+      ShowExceptionReport(sink, owner, std::runtime_error(""), tail, extraFlags);
+    }
+  } catch (...) {
+    // Nothing is left to tell the user with.
+  }
 }
 
 }  // namespace norven

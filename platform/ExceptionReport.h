@@ -30,4 +30,9 @@ std::string ExceptionKind(const std::exception& e);
 void ShowExceptionReport(MessageSink& sink, OwnerHandle owner, const std::exception& e,
                          ReportTail tail, unsigned extraFlags = 0);
 
+// The same for the exception being handled; call it only inside a catch block. Never throws: it is
+// the last line of defence of a handler.
+void ReportCurrentException(MessageSink& sink, OwnerHandle owner, ReportTail tail,
+                            unsigned extraFlags = 0) noexcept;
+
 }  // namespace norven

@@ -1,4 +1,4 @@
-#include "run/NewFile.h"
+#include "platform/NewFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/Cp932.h"
+#include "platform/NewFile.h"
 #include "platform/PlatformError.h"
 
 namespace norven {
@@ -127,39 +128,9 @@ TextFileContent LoadTextFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  mode_t mode = 0644;
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) ThrowFileError(kFileWriteError, "\" に書き込めません。", path, EISDIR);
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-      ThrowFileError(kFileWriteError, "\" に書き込めません。", path, EACCES);
-    mode = st.st_mode & 07777;
-  }
-  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : ".";
-  std::string name = ".";
-  name.append(path.filename().string()).append(".XXXXXX");
-  std::string temp = (dir / name).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) ThrowFileError(kFileWriteError, "\" に書き込めません。", path, errno);
-  size_t done = 0;
-  int err = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<size_t>(put);
-  }
-  if (err == 0 && ::fchmod(fd, mode) != 0) err = errno;
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    ThrowFileError(kFileWriteError, "\" に書き込めません。", path, err);
-  }
+  const auto file = NewFile::Replacing(path);
+  file->Write(bytes);
+  file->Commit();
 }
 
 void SaveTextFile(const std::filesystem::path& path, const std::vector<std::string>& lines,

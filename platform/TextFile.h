@@ -32,9 +32,9 @@ std::string ReadFileBytes(const std::filesystem::path& path);
 // Reads a text file into cp932 lines with the byte-order-mark rule above.
 TextFileContent LoadTextFile(const std::filesystem::path& path);
 
-// Replaces a file's whole content atomically: the bytes go to a temporary file beside it, which is
-// then renamed over it, so a crash leaves either the old or the new content. A read-only target or
-// a folder at the path is refused. Throws PlatformError (FileWriteError).
+// Replaces a file's whole content atomically (NewFile::Replacing): a crash leaves either the old or
+// the new content. Anything but a writable regular file at the path is refused. Throws
+// PlatformError (FileWriteError).
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // Writes lines, each followed by CR LF, in the given encoding, atomically.

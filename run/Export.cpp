@@ -9,7 +9,7 @@
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "run/ByteScan.h"
-#include "run/NewFile.h"
+#include "platform/NewFile.h"
 #include "run/ResultRow.h"
 
 namespace norven {

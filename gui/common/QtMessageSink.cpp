@@ -3,12 +3,11 @@
 #include <QAbstractButton>
 
 #include "platform/Cp932.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
 namespace {
-
-QString FromCp932(const std::string& text) { return QString::fromUtf8(Cp932ToUtf8(text)); }
 
 QMessageBox::Icon IconOf(unsigned flags) {
   switch (flags & 0xF0) {

@@ -15,6 +15,7 @@
 #include "gui/dialogs/DialogPlacement.h"
 #include "gui/common/ProgramIcon.h"
 #include "gui/common/UiFont.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
@@ -41,7 +42,6 @@ QLabel* MakeFixedLabel(QWidget* parent, const char* name, const char* text, cons
   return label;
 }
 
-QString FromCp932(const std::string& text) { return QString::fromUtf8(Cp932ToUtf8(text)); }
 
 // Line i of about.dat; a missing line fails like any list index out of range.
 const std::string& AboutLine(const std::vector<std::string>& lines, size_t i,
@@ -92,12 +92,9 @@ TAboutBox::TAboutBox(const std::filesystem::path& folder, MessageSink& sink,
 
   try {
     ReadAboutFile(folder);
-  } catch (const std::exception& e) {
-    // The box is made before the main window shows: the report stands alone, on top.
-    ShowExceptionReport(sink, nullptr, e, ReportTail::Terminate, mb::kTopMost);
-    if (closeRequest) closeRequest();
   } catch (...) {
-    ShowExceptionReport(sink, nullptr, std::runtime_error(""), ReportTail::Terminate, mb::kTopMost);
+    // The box is made before the main window shows: the report stands alone, on top.
+    ReportCurrentException(sink, nullptr, ReportTail::Terminate, mb::kTopMost);
     if (closeRequest) closeRequest();
   }
 }

@@ -108,10 +108,8 @@ void TOptionForm::FormShow() {
     stored->setChecked(true);
     stored->setFocus();
     ready_ = 1;
-  } catch (const std::exception& e) {
-    Report(e, ReportTail::Terminate);
   } catch (...) {
-    Report(std::runtime_error(""), ReportTail::Terminate);
+    Report(ReportTail::Terminate);
   }
 }
 
@@ -125,18 +123,15 @@ void TOptionForm::Button1Click() {
                                                      : MatchMode::NoMatching;
   try {
     settings_.Write(mode);
-  } catch (const std::exception& e) {
-    Report(e, ReportTail::Abort);
-    return;
   } catch (...) {
-    Report(std::runtime_error(""), ReportTail::Abort);
+    Report(ReportTail::Abort);
     return;
   }
   accept();
 }
 
-void TOptionForm::Report(const std::exception& e, ReportTail tail) {
-  ShowExceptionReport(sink_, static_cast<QWidget*>(this), e, tail);
+void TOptionForm::Report(ReportTail tail) {
+  ReportCurrentException(sink_, static_cast<QWidget*>(this), tail);
   if (closeRequest_) closeRequest_();
 }
 

@@ -49,7 +49,7 @@ class TOptionForm : public QDialog {
 
  private:
   QRadioButton* RadioButtonOf(MatchMode mode) const;
-  void Report(const std::exception& e, ReportTail tail);
+  void Report(ReportTail tail);  // inside a catch block
 
   MessageSink& sink_;
   std::function<void()> closeRequest_;

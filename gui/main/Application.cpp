@@ -18,6 +18,7 @@
 #include "gui/common/QtMessageSink.h"
 #include "gui/common/UiFont.h"
 #include "gui/main/WindowSnapshots.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
@@ -78,21 +79,13 @@ class GuardedApplication : public QApplication {
   bool notify(QObject* receiver, QEvent* event) override {
     try {
       return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-      Report(e);
     } catch (...) {
-      Report(std::runtime_error(""));
+      ReportCurrentException(sink_, activeWindow(), ReportTail::Abort);
     }
     return false;
   }
 
  private:
-  void Report(const std::exception& e) {
-    try {
-      ShowExceptionReport(sink_, activeWindow(), e, ReportTail::Abort);
-    } catch (...) {
-    }
-  }
   MessageSink& sink_;
 };
 
@@ -123,7 +116,7 @@ int RunProgram(int argc, char** argv) {
   MessageSink& sink = screenshots.isEmpty() ? static_cast<MessageSink&>(boxes) : log;
   GuardedApplication app(argc, argv, sink);
   // The title names the program; window captions stay exactly as each window sets them.
-  QCoreApplication::setApplicationName(QString::fromUtf8(Cp932ToUtf8(ApplicationTitle())));
+  QCoreApplication::setApplicationName(FromCp932(ApplicationTitle()));
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's quit question decides
   QApplication::setFont(UiFont(12));
   try {
@@ -135,10 +128,8 @@ int RunProgram(int argc, char** argv) {
       });
     }
     return windows.Run();
-  } catch (const std::exception& e) {
-    ShowExceptionReport(sink, nullptr, e, ReportTail::Terminate);
   } catch (...) {
-    ShowExceptionReport(sink, nullptr, std::runtime_error(""), ReportTail::Terminate);
+    ReportCurrentException(sink, nullptr, ReportTail::Terminate);
   }
   return 0;
 }

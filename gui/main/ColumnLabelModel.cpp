@@ -4,6 +4,7 @@
 
 #include "addressbook/ColumnLabel.h"
 #include "platform/Cp932.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
@@ -36,8 +37,7 @@ QVariant ColumnLabelModel::data(const QModelIndex& index, int role) const {
   if (row < 0 || static_cast<std::size_t>(row) > listed_ ||
       static_cast<std::size_t>(row) > columns_.size())
     return {};
-  return QString::fromUtf8(
-      Cp932ToUtf8(MakeColumnLabel(row, columns_[static_cast<std::size_t>(row) - 1], header_)));
+  return FromCp932(MakeColumnLabel(row, columns_[static_cast<std::size_t>(row) - 1], header_));
 }
 
 }  // namespace norven

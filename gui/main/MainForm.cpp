@@ -27,12 +27,12 @@
 #include "gui/dialogs/OptionForm.h"
 #include "gui/main/ToolBarPictures.h"
 #include "gui/common/UiFont.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
 namespace {
 
-QString T(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kClientWidth = 324;
 constexpr int kClientHeight = 338;
@@ -61,7 +61,7 @@ TMainForm::TMainForm(std::filesystem::path programFolder, MessageSink& sink, QWi
       terminate_([] { QCoreApplication::exit(0); }),
       loadAddressBook_(LoadAddressBook) {
   setObjectName(QStringLiteral("MainForm"));
-  setWindowTitle(T("ノルヴェンツール"));
+  setWindowTitle(FromUtf8("ノルヴェンツール"));
   setFont(UiFont(12));
   // Single fixed border, system menu and minimise box only.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -83,9 +83,9 @@ TMainForm::TMainForm(std::filesystem::path programFolder, MessageSink& sink, QWi
 TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildActionsAndMenus() {
-  Continue1 = new QAction(ToolBarIcon(ToolBarPicture::Continue), T("続行(&C)"), this);
+  Continue1 = new QAction(ToolBarIcon(ToolBarPicture::Continue), FromUtf8("続行(&C)"), this);
   Continue1->setObjectName(QStringLiteral("Continue1"));
-  Reset1 = new QAction(ToolBarIcon(ToolBarPicture::Reset), T("リセット(&R)"), this);
+  Reset1 = new QAction(ToolBarIcon(ToolBarPicture::Reset), FromUtf8("リセット(&R)"), this);
   Reset1->setObjectName(QStringLiteral("Reset1"));
   const struct {
     QAction* action;
@@ -93,9 +93,9 @@ void TMainForm::BuildActionsAndMenus() {
   } actions[] = {{Continue1, "続行：処理を進めます。"},
                  {Reset1, "リセット：アプリケーションを初期化します。"}};
   for (const auto& a : actions) {
-    a.action->setToolTip(T(a.hint));
-    a.action->setStatusTip(T(a.hint));
-    a.action->setProperty("category", T("作業"));
+    a.action->setToolTip(FromUtf8(a.hint));
+    a.action->setStatusTip(FromUtf8(a.hint));
+    a.action->setProperty("category", FromUtf8("作業"));
     a.action->setEnabled(false);
   }
 
@@ -108,11 +108,11 @@ void TMainForm::BuildActionsAndMenus() {
   };
   const auto addMenu = [this](QMenu** menu, const char* name, const char* title,
                               std::initializer_list<Item> items) {
-    *menu = MainMenu1->addMenu(T(title));
+    *menu = MainMenu1->addMenu(FromUtf8(title));
     (*menu)->setObjectName(QString::fromLatin1(name));
     for (const Item& item : items) {
       *item.action =
-          item.text != nullptr ? (*menu)->addAction(T(item.text)) : (*menu)->addSeparator();
+          item.text != nullptr ? (*menu)->addAction(FromUtf8(item.text)) : (*menu)->addSeparator();
       (*item.action)->setObjectName(QString::fromLatin1(item.name));
     }
   };
@@ -172,16 +172,16 @@ void TMainForm::BuildControls() {
     ToolBar1->addWidget(button);
     *b.button = button;
   }
-  ToolButton1->setToolTip(T(kContinueHint));
+  ToolButton1->setToolTip(FromUtf8(kContinueHint));
 
-  Label1 = new QLabel(T("まず最初に、CSV形式の住所録ファイルを用意してください。"), ClientArea);
+  Label1 = new QLabel(FromUtf8("まず最初に、CSV形式の住所録ファイルを用意してください。"), ClientArea);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(8, 34, 302, 12);
   QPalette navy = Label1->palette();
   navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
   Label1->setPalette(navy);
 
-  Label2 = new QLabel(T("CSVファイルのパス："), ClientArea);
+  Label2 = new QLabel(FromUtf8("CSVファイルのパス："), ClientArea);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(8, 64);
   Label2->adjustSize();
@@ -193,14 +193,14 @@ void TMainForm::BuildControls() {
   Button1 = new QPushButton(QStringLiteral("..."), ClientArea);
   Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(290, 63, 16, 16);
-  Button1->setToolTip(T("「CSVファイルの参照」ダイアログを表示します。"));
+  Button1->setToolTip(FromUtf8("「CSVファイルの参照」ダイアログを表示します。"));
 
-  CheckBox1 = new QCheckBox(T("先頭行に列名が入ったCSVファイルを使用する"), ClientArea);
+  CheckBox1 = new QCheckBox(FromUtf8("先頭行に列名が入ったCSVファイルを使用する"), ClientArea);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(8, 88, 265, 17);
   CheckBox1->setEnabled(false);
 
-  GroupBox1 = new QGroupBox(T("出力する列の設定"), ClientArea);
+  GroupBox1 = new QGroupBox(FromUtf8("出力する列の設定"), ClientArea);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(8, 112, 308, 218);
 
@@ -211,13 +211,13 @@ void TMainForm::BuildControls() {
   for (int r = 0; r < 7; ++r) {
     const RowPlace& place = kRowPlaces[r];
     if (checks[r] != nullptr) {
-      auto* check = new QCheckBox(T(place.caption), GroupBox1);
+      auto* check = new QCheckBox(FromUtf8(place.caption), GroupBox1);
       check->setObjectName(QStringLiteral("CheckBox%1").arg(r < 2 ? r + 2 : r + 1));
       check->setGeometry(8, place.leftTop, 100, 17);
       check->setEnabled(false);
       *checks[r] = check;
     } else {
-      Label3 = new QLabel(T(place.caption), GroupBox1);
+      Label3 = new QLabel(FromUtf8(place.caption), GroupBox1);
       Label3->setObjectName(QStringLiteral("Label3"));
       Label3->move(8, place.leftTop);
       Label3->adjustSize();
@@ -235,16 +235,16 @@ void TMainForm::BuildControls() {
     GreyAndDisable(box);
   }
 
-  OpenDialog1 = new QFileDialog(this, T("CSVファイルの参照"), QString(), T("CSVファイル(*.csv)"));
+  OpenDialog1 = new QFileDialog(this, FromUtf8("CSVファイルの参照"), QString(), FromUtf8("CSVファイル(*.csv)"));
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   // Qt's own dialog: the same on every desktop, and its buttons can be captioned.
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
   OpenDialog1->setFileMode(QFileDialog::ExistingFile);
   OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-  OpenDialog1->setLabelText(QFileDialog::LookIn, T("ファイルの場所:"));
-  OpenDialog1->setLabelText(QFileDialog::FileName, T("ファイル名(&N):"));
-  OpenDialog1->setLabelText(QFileDialog::FileType, T("ファイルの種類:"));
-  OpenDialog1->setLabelText(QFileDialog::Reject, T("キャンセル"));
+  OpenDialog1->setLabelText(QFileDialog::LookIn, FromUtf8("ファイルの場所:"));
+  OpenDialog1->setLabelText(QFileDialog::FileName, FromUtf8("ファイル名(&N):"));
+  OpenDialog1->setLabelText(QFileDialog::FileType, FromUtf8("ファイルの種類:"));
+  OpenDialog1->setLabelText(QFileDialog::Reject, FromUtf8("キャンセル"));
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -255,7 +255,7 @@ void TMainForm::ConnectHandlers() {
   // Menu items linked to an action follow its enabled state and run its handler.
   connect(Continue1, &QAction::changed, this, [this] {
     _Continue1->setEnabled(Continue1->isEnabled());
-    ToolButton1->setToolTip(T(kContinueHint));  // the button keeps its own hint
+    ToolButton1->setToolTip(FromUtf8(kContinueHint));  // the button keeps its own hint
   });
   connect(Reset1, &QAction::changed, this, [this] { _Reset1->setEnabled(Reset1->isEnabled()); });
   connect(Continue1, &QAction::triggered, this, [this] { Continue1Execute(); });
@@ -315,16 +315,8 @@ int TMainForm::ShowMessage(const std::string& text, const std::string& caption, 
 void TMainForm::Guarded(const std::function<void()>& body) {
   try {
     body();
-  } catch (const std::exception& e) {
-    try {
-      ShowExceptionReport(sink_, Owner(), e, ReportTail::Abort);
-    } catch (...) {
-    }
   } catch (...) {
-    try {
-      ShowExceptionReport(sink_, Owner(), std::runtime_error(""), ReportTail::Abort);
-    } catch (...) {
-    }
+    ReportCurrentException(sink_, Owner(), ReportTail::Abort);
   }
 }
 

@@ -17,12 +17,12 @@
 #include "run/ResultRow.h"
 #include "gui/run/RunHost.h"
 #include "gui/common/UiFont.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
 namespace {
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
@@ -35,11 +35,11 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
       host_(host),
       results_(results) {
   setObjectName(QStringLiteral("ProgressForm"));
-  setWindowTitle(Q("処理中..."));
+  setWindowTitle(FromUtf8("処理中..."));
   setFont(UiFont(12));
   setFixedSize(416, 108);
 
-  GroupBox1 = new QGroupBox(Q("進捗状況"), this);
+  GroupBox1 = new QGroupBox(FromUtf8("進捗状況"), this);
   GroupBox1->setGeometry(8, 8, 400, 56);
   Label1 = new QLabel(QStringLiteral("0%"), GroupBox1);
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -47,7 +47,7 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
   ProgressBar1 = new QProgressBar(GroupBox1);
   ProgressBar1->setGeometry(8, 24, 384, 16);
   ProgressBar1->setTextVisible(false);
-  Button1 = new QPushButton(Q("キャンセル"), this);
+  Button1 = new QPushButton(FromUtf8("キャンセル"), this);
   Button1->setGeometry(328, 80, 80, 20);
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, &TProgressForm::Button1Click);

@@ -22,6 +22,7 @@
 #include "gui/run/ResultTableModel.h"
 #include "run/ResultWindowSizing.h"
 #include "gui/common/UiFont.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
 
@@ -37,7 +38,6 @@ constexpr int kRowHeight = 16;
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 
-QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The explanation behind each help label: heading, two line feeds, reason, line feed, advice.
 std::string HelpText(int label) {
@@ -75,11 +75,11 @@ void SetTextColour(QLabel* label, const QColor& colour) {
 TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
     : QWidget(parent, Qt::Window), sink_(sink) {
   setObjectName(QStringLiteral("ResultForm"));
-  setWindowTitle(Q("処理結果"));
+  setWindowTitle(FromUtf8("処理結果"));
   setFont(UiFont(12));
   resize(kClientWidth, kClientHeight);
 
-  Label1 = new QLabel(Q("結果表示："), this);
+  Label1 = new QLabel(FromUtf8("結果表示："), this);
   Label1->setGeometry(8, 8, 54, 12);
 
   model_ = new ResultTableModel(this);
@@ -117,28 +117,28 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
   QFont helpFont = UiFont(12);
   helpFont.setUnderline(true);
   for (int i = 0; i < 3; ++i) {
-    QLabel* label = new QLabel(Q(helpCaptions[i]), this);
+    QLabel* label = new QLabel(FromUtf8(helpCaptions[i]), this);
     label->setFont(helpFont);
     label->resize(helpWidths[i], std::max(12, label->fontMetrics().height()));
     label->setCursor(Qt::PointingHandCursor);
-    label->setToolTip(Q("クリックしてください！"));
+    label->setToolTip(FromUtf8("クリックしてください！"));
     label->setMouseTracking(true);
     label->installEventFilter(this);
     SetTextColour(label, kNavy);
     *helpLabels[i] = label;
   }
 
-  GroupBox1 = new QGroupBox(Q("「結果表示」の内容をエクスポート"), this);
+  GroupBox1 = new QGroupBox(FromUtf8("「結果表示」の内容をエクスポート"), this);
   GroupBox1->resize(264, 60);
   ComboBox1 = new QComboBox(GroupBox1);
   ComboBox1->setGeometry(8, 24, 160, 20);
   for (const std::string& item : ExportChoiceItems())
-    ComboBox1->addItem(QString::fromUtf8(Cp932ToUtf8(item)));
+    ComboBox1->addItem(FromCp932(item));
   ComboBox1->setCurrentIndex(0);
-  Button1 = new QPushButton(Q("実行"), GroupBox1);
+  Button1 = new QPushButton(FromUtf8("実行"), GroupBox1);
   Button1->setGeometry(176, 24, 80, 20);
   Button1->setEnabled(false);
-  Button2 = new QPushButton(Q("閉じる"), this);
+  Button2 = new QPushButton(FromUtf8("閉じる"), this);
   Button2->resize(82, 20);
 
   // Only a choice the user makes enables the export button.
@@ -228,8 +228,8 @@ void TResultForm::Label2Click(QObject* sender) {
     const int which = label == Label2 ? 0 : label == Label3 ? 1 : 2;
     static const std::string caption = Sjis("情報");
     sink_.Show(static_cast<QWidget*>(this), HelpText(which), caption, mb::kInformation);
-  } catch (const std::exception& e) {
-    ShowExceptionReport(sink_, static_cast<QWidget*>(this), e, ReportTail::Abort);
+  } catch (...) {
+    ReportCurrentException(sink_, static_cast<QWidget*>(this), ReportTail::Abort);
   }
 }
 

@@ -7,14 +7,9 @@
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 #include "run/ResultRow.h"
+#include "gui/common/QtText.h"
 
 namespace norven {
-
-namespace {
-
-QString Display(const std::string& cp932) { return QString::fromUtf8(Cp932ToUtf8(cp932)); }
-
-}  // namespace
 
 ResultTableModel::ResultTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -66,7 +61,7 @@ const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
   // A field that is there but empty shows as one space, as the grid always held it; the result
   // rows themselves keep it empty.
   for (size_t i = 0; i < fields.size() && i < kColumns; ++i)
-    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : Display(fields[i]));
+    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromCp932(fields[i]));
   if (fields.size() > kVerdictColumn) cache_.colour = VerdictColour(fields[kVerdictColumn]);
   return cache_;
 }
@@ -91,7 +86,7 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-  if (role == Qt::DisplayRole) return Display(ColumnTitles()[static_cast<size_t>(section)]);
+  if (role == Qt::DisplayRole) return FromCp932(ColumnTitles()[static_cast<size_t>(section)]);
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }

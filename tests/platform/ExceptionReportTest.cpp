@@ -26,5 +26,37 @@ TEST(ExceptionReport, TextAndCaptionAreTheProgramsOwn) {
   EXPECT_EQ(sink.shown[1].flags, 0x40010u);
 }
 
+// Whatever a handler lets through is reported, and a failing message box ends there too.
+TEST(ExceptionReport, CurrentExceptionOfAnyKindIsReportedAndNeverRethrown) {
+  test::RecordingSink sink;
+  try {
+    throw PlatformError("FileReadError", "r");
+  } catch (...) {
+    ReportCurrentException(sink, nullptr, ReportTail::Abort);
+  }
+  try {
+    throw 42;
+  } catch (...) {
+    ReportCurrentException(sink, nullptr, ReportTail::Terminate, mb::kTopMost);
+  }
+  ASSERT_EQ(sink.shown.size(), 2u);
+  EXPECT_EQ(sink.shown[0].text,
+            "r" + S("\n\n例外（") + "FileReadError" + S("）が発生したため、処理を中止します！"));
+  EXPECT_EQ(sink.shown[1].text, S("\n\n例外（") + "Exception" +
+                                    S("）が発生したため、アプリケーションを終了します！"));
+  EXPECT_EQ(sink.shown[1].flags, 0x40010u);
+
+  struct BrokenSink : MessageSink {
+    int Show(OwnerHandle, const std::string&, const std::string&, unsigned) override {
+      throw std::bad_alloc();
+    }
+  } broken;
+  try {
+    throw std::runtime_error("x");
+  } catch (...) {
+    ReportCurrentException(broken, nullptr, ReportTail::Abort);  // must not throw
+  }
+}
+
 }  // namespace
 }  // namespace norven

@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "platform/PlatformError.h"
-#include "run/NewFile.h"
-#include "tests/run/FileSizeLimit.h"
+#include "platform/NewFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -69,6 +69,13 @@ TEST(TextFile, FailuresAreReportedAndLoseNothing) {
   ::chmod(readOnly.c_str(), 0444);
   EXPECT_THROW(SaveTextFile(readOnly, {"x"}), PlatformError);
   EXPECT_EQ(test::ReadBytes(readOnly), "keep\r\n");
+  // A link at the name is neither followed nor replaced by a plain file.
+  const auto other = dir / "other.dat";
+  test::WriteBytes(other, "other\r\n");
+  std::filesystem::create_symlink(other, dir / "link.dat");
+  EXPECT_THROW(SaveTextFile(dir / "link.dat", {"x"}), PlatformError);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));
+  EXPECT_EQ(test::ReadBytes(other), "other\r\n");
   try {
     LoadTextFile(dir / "missing.dat");
   } catch (const PlatformError& e) {

@@ -2,7 +2,7 @@
 
 #include "platform/PlatformError.h"
 #include "run/Export.h"
-#include "tests/run/FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
