@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Tests scripts/fetch-postal-data against an HTTP server on 127.0.0.1.
+"""Tests scripts/fetch-postal-data against an HTTP server on 127.0.0.1, and with --zip FILE.
 
 Usage: fetch_postal_data_test.py SCRIPT SHARED_ZIP
 Exits 77 (skipped) when SHARED_ZIP, the real ken_all.zip, is absent.
@@ -80,6 +80,7 @@ class FetchPostalDataTest(unittest.TestCase):
         cls.root = tempfile.mkdtemp(prefix="fetch-postal-data-test.")
         served = os.path.join(cls.root, "served")
         os.mkdir(served)
+        cls.served = served
         with open(SHARED_ZIP, "rb") as f:
             real_zip = f.read()
         with zipfile.ZipFile(SHARED_ZIP) as z:
@@ -91,6 +92,7 @@ class FetchPostalDataTest(unittest.TestCase):
             "page.zip": b"<html><body>This page has moved.</body></html>\n",
             "other.zip": make_zip({"readme.txt": b"x", "data/KEN_ALL.CSV": SMALL_CSV}),
             "empty-entry.zip": make_zip({"KEN_ALL.CSV": b""}),
+            "名前 空白.zip": make_zip({"KEN_ALL.CSV": SMALL_CSV}),
         }
         for name, data in fixtures.items():
             with open(os.path.join(served, name), "wb") as f:
@@ -261,6 +263,73 @@ class FetchPostalDataTest(unittest.TestCase):
                     self.assertIn(reason, proc.stderr.decode())
                     self.assertEqual(self.snapshot(), before)
                     self.assertEqual(os.listdir(self.tmp_dir), [], "temporary files left behind")
+
+    def zip_file(self, name):
+        return os.path.join(self.served, name)
+
+    def test_zip_file_installs_without_network(self):
+        # (case, arguments before the zip's path, the zip, the file that must result)
+        cases = [
+            ("real zip into a missing folder", [], "ken_all.zip", "real"),
+            ("--zip=FILE form", [], "=small.zip", "small"),
+            ("a path with a blank and Japanese", [], "名前 空白.zip", "small"),
+            ("keeps an existing file", ["existing"], "small.zip", "old"),
+            ("--force replaces it", ["existing", "--force"], "small.zip", "small"),
+        ]
+        expected = {"real": self.real_csv, "small": SMALL_CSV, "old": OLD_CSV}
+        for name, flags, zip_name, result in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.data_dir, ignore_errors=True)
+                if "existing" in flags:
+                    self.write_old()
+                args = [f for f in flags if f != "existing"]
+                if zip_name.startswith("="):
+                    args.append("--zip=" + self.zip_file(zip_name[1:]))
+                else:
+                    args += ["--zip", self.zip_file(zip_name)]
+                proc = self.run_script(*args)
+                self.assert_ok(proc)
+                self.assertEqual(self.read_target(), expected[result])
+                self.assert_clean()
+        self.assertEqual(Handler.requests, [], "--zip must not download")
+
+    def test_zip_file_failures_leave_data_unchanged(self):
+        # (case, the zip's path, the reason that stderr must give)
+        cases = [
+            ("missing file", self.zip_file("not-there.zip"), "cannot read"),
+            ("a folder", self.served, "cannot read"),
+            ("empty path", "", "cannot read"),
+            ("truncated zip", self.zip_file("truncated.zip"), "not a readable zip"),
+            ("not a zip", self.zip_file("page.zip"), "not a readable zip"),
+            ("zip without KEN_ALL.CSV at its top", self.zip_file("other.zip"), "holds no KEN_ALL.CSV"),
+            ("empty KEN_ALL.CSV", self.zip_file("empty-entry.zip"), "is empty"),
+        ]
+        for name, path, reason in cases:
+            for existing in (False, True):
+                with self.subTest(name, existing=existing):
+                    shutil.rmtree(self.data_dir, ignore_errors=True)
+                    if existing:
+                        self.write_old()
+                    before = self.snapshot()
+                    proc = self.run_script("--force", "--zip", path)
+                    self.assertEqual(proc.returncode, 1, proc.stderr.decode())
+                    self.assertIn(reason, proc.stderr.decode())
+                    self.assertIn("is unchanged", proc.stderr.decode())
+                    self.assertEqual(self.snapshot(), before)
+                    self.assertEqual(os.listdir(self.tmp_dir), [], "temporary files left behind")
+        self.assertEqual(Handler.requests, [], "--zip must not download")
+
+    def test_zip_usage_errors(self):
+        for name, args in [
+            ("--zip with a URL", ["--zip", self.zip_file("small.zip"), self.url("small.zip")]),
+            ("--zip without a value", ["--zip"]),
+        ]:
+            with self.subTest(name):
+                proc = self.run_script(*args)
+                self.assertEqual(proc.returncode, 2)
+                self.assertIn("Usage", proc.stderr.decode())
+                self.assertFalse(os.path.exists(self.data_dir))
+        self.assertEqual(Handler.requests, [])
 
 
 def main():
