@@ -6,7 +6,9 @@
 #include "engine/LineReader.h"
 #include "engine/PostalCodeKey.h"
 #include "engine/PrefectureData.h"
+#include "engine/PlaceNameFolding.h"
 #include "engine/PrefectureTable.h"
+#include "engine/SuggestionIndex.h"
 #include "engine/SjisText.h"
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
@@ -64,6 +66,12 @@ struct CheckProgram::State {
   int StartLevel();
   // fullWidth is an address text in its full-width form; pairs: it holds only two-byte characters.
   int Match(std::string_view fullWidth, bool pairs, int startLevel, int candidate);
+  // The tolerant match and the suggested codes: the index is built from the work files when the
+  // first record is checked with the tolerant setting.
+  void EnsureSuggestionIndex();
+  void FoldAddress(const std::array<std::string, 5>& fields);
+  int TolerantLevel(int startLevel);
+  std::string SuggestedCodes() const { return FormatSuggestedCodes(suggestions->Suggest(folded)); }
   void EnsurePolled() {
     if (!polled) watch.Poll();
     polled = true;
@@ -92,6 +100,10 @@ struct CheckProgram::State {
   MatchMode mode = MatchMode::All;
 
   std::function<void()> pendingEvents;
+
+  bool tolerant = false;
+  std::optional<SuggestionIndex> suggestions;
+  std::string folded;  // address fields 1-4 of the record, folded and joined
 
   std::vector<std::string> prefs, cities, towns;
   std::vector<std::pair<uint32_t, uint32_t>> cutTowns;  // CutTownName of towns[i]: offset, length
@@ -251,6 +263,46 @@ int CheckProgram::State::StartLevel() {
   return MatchModeStartLevel(mode);
 }
 
+void CheckProgram::State::EnsureSuggestionIndex() {
+  if (suggestions) return;
+  SuggestionIndex index;
+  CommaFields fields;
+  for (const Prefecture& prefecture : prefectures) {
+    if (prefecture.file.empty())
+      throw PlatformError(kFileOpenError,
+                          Sjis("ファイル \"") + prefecture.name +
+                              Sjis(".dat\" を開けません。（作業フォルダがありません）"));
+    ForEachFileLine(prefecture.file, [&](std::string_view line) {
+      fields.Split(line, 3);
+      if (fields.size() < 3) return;
+      index.Add(prefecture.name, fields[0], fields[1], fields[2]);
+    });
+  }
+  index.Finish();
+  suggestions.emplace(std::move(index));
+}
+
+void CheckProgram::State::FoldAddress(const std::array<std::string, 5>& fields) {
+  folded.clear();
+  for (size_t f = 1; f <= 4; ++f) AppendFoldedPlaceName(fields[f], folded);
+}
+
+int CheckProgram::State::TolerantLevel(int startLevel) {
+  const PrefectureNames& names = suggestions->Prefectures();
+  int level = startLevel;
+  for (int i = 0; i < candidateCount; ++i) {
+    const auto c = static_cast<size_t>(i);
+    FoldedCandidate candidate;
+    candidate.prefecture = names.IndexOf(prefs[c]);
+    candidate.city = MakeCityForms(FoldPlaceName(cities[c]));
+    candidate.unspecifiable = towns[c] == UnspecifiableTown();
+    if (!candidate.unspecifiable) candidate.town = FoldPlaceName(CutTownNameView(towns[c]));
+    level = TolerantMatch(folded, candidate, names, startLevel == 0);
+    if (level >= 3) break;
+  }
+  return level;
+}
+
 int CheckProgram::State::Match(std::string_view text, bool pairs, int startLevel, int candidate) {
   if (candidate < 0 || candidate >= candidateCount)
     throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
@@ -302,6 +354,9 @@ void CheckProgram::SetPendingEventsHook(std::function<void()> hook) {
   state_->pendingEvents = std::move(hook);
 }
 
+void CheckProgram::SetTolerant(bool on) { state_->tolerant = on; }
+bool CheckProgram::Tolerant() const { return state_->tolerant; }
+
 void CheckProgram::SetMatchModeOverride(std::optional<MatchMode> mode) {
   state_->modeOverride = mode;
 }
@@ -310,12 +365,26 @@ std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::s
   State& s = *state_;
   if (s.pendingEvents) s.pendingEvents();
   s.polled = false;
+  if (s.tolerant) {
+    try {
+      s.EnsureSuggestionIndex();
+    } catch (const std::exception& e) {
+      ShowExceptionReport(s.sink, owner, e, ReportTail::Terminate);
+      return ExceptionMarker();
+    }
+  }
+  // With the tolerant setting every outcome has a third field, the suggested codes.
+  auto conversionError = [&] {
+    if (!s.tolerant) return ConversionErrorOutcome();
+    s.FoldAddress(fields);
+    return ConversionErrorOutcome() + "," + s.SuggestedCodes();
+  };
   const std::string code = NormalisePostalCode(fields[0]);
-  if (code.size() != kCodeLength) return ConversionErrorOutcome();
+  if (code.size() != kCodeLength) return conversionError();
   int start = 0;
   try {
     s.LookUp(code);
-    if (s.candidateCount == 0) return ConversionErrorOutcome();
+    if (s.candidateCount == 0) return conversionError();
     start = s.StartLevel();
   } catch (const std::exception& e) {
     ShowExceptionReport(s.sink, owner, e, ReportTail::Terminate);
@@ -336,6 +405,10 @@ std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::s
       }
       if (level >= 3) break;
     }
+    if (s.tolerant && level < 3) {
+      s.FoldAddress(fields);
+      level = s.TolerantLevel(start);
+    }
   }
   const Verdict verdict = level == 4   ? Verdict::Ok
                           : level == 3 ? Verdict::PartlyOk
@@ -344,6 +417,13 @@ std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::s
   std::string outcome;
   outcome.reserve(s.converted.size() + 1 + label.size());
   outcome.append(s.converted).append(1, ',').append(label);
+  if (s.tolerant) {
+    outcome += ',';
+    if (verdict != Verdict::Ok) {
+      if (level >= 3) s.FoldAddress(fields);  // not folded yet: the strict match decided
+      outcome += s.SuggestedCodes();
+    }
+  }
   return outcome;
 }
 

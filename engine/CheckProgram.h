@@ -49,6 +49,13 @@ class CheckProgram {
   // A mode to use instead of data/setup.dat (the command-line tool's --mode); nullopt: the file.
   void SetMatchModeOverride(std::optional<MatchMode> mode);
 
+  // The tolerant match (off by default): names compared after folding (FoldPlaceName), the
+  // prefecture, 郡 and a designated city's name may be left out (TolerantMatch) where the strict
+  // match fails; and every outcome gets a third field, the suggested postal codes of the written
+  // address (SuggestionIndex, built at the first record checked), empty for ＯＫ！.
+  void SetTolerant(bool on);
+  bool Tolerant() const;
+
   // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
   // verdict, "？,住所変換エラー！", or "例外発生！" after an exception report owned by owner.
   std::string CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields);

@@ -1,0 +1,117 @@
+#include "engine/PlaceNameFolding.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/TextNormalisation.h"
+#include "engine/VariantKanjiTable.h"
+#include "platform/Cp932.h"
+
+namespace norven {
+namespace {
+
+constexpr uint16_t kIdeographicSpace = 0x8140;
+constexpr uint16_t kSmallKe = 0x8396, kKe = 0x8350, kHiraganaGa = 0x82AA, kKatakanaGa = 0x834B;
+constexpr uint16_t kKanjiNo = 0x9456, kKatakanaNo = 0x836D, kHiraganaNo = 0x82CC;
+constexpr uint16_t kTen = 0x8F5C;
+constexpr uint16_t kFullWidthZero = 0x824F;
+
+// Each two-byte code's folded form (0: dropped); codes not in the table stay as they are.
+const std::array<uint16_t, 0x10000>& FoldTable() {
+  static const std::unique_ptr<std::array<uint16_t, 0x10000>> table = [] {
+    auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
+    for (size_t c = 0; c < t->size(); ++c) (*t)[c] = static_cast<uint16_t>(c);
+    for (const VariantKanji& v : VariantKanjiTable()) (*t)[v.variant] = v.form;
+    (*t)[kIdeographicSpace] = 0;
+    for (uint16_t c : {kSmallKe, kHiraganaGa, kKatakanaGa}) (*t)[c] = kKe;
+    for (uint16_t c : {kKanjiNo, kHiraganaNo}) (*t)[c] = kKatakanaNo;
+    return t;
+  }();
+  return *table;
+}
+
+// The value 0-9 of a kanji numeral 〇一二三四五六七八九, or -1.
+int KanjiDigit(uint16_t c) {
+  static constexpr uint16_t digits[] = {0x815A, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C,
+                                        0x8CDC, 0x985A, 0x8EB5, 0x94AA, 0x8BE3};
+  for (int d = 0; d < 10; ++d)
+    if (digits[d] == c) return d;
+  return -1;
+}
+
+void AppendCode(std::string& out, uint16_t c) {
+  out += static_cast<char>(c >> 8);
+  out += static_cast<char>(c & 0xFF);
+}
+
+void AppendDigits(std::string& out, unsigned value) {
+  const std::string text = std::to_string(value);
+  for (char d : text) AppendCode(out, static_cast<uint16_t>(kFullWidthZero + (d - '0')));
+}
+
+// Appends a run of kanji numerals (digits 0-9, 10 for 十) as a number: one 十 with at most one
+// digit on each side is tens and units; otherwise each numeral is a digit (十 stays as written).
+void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
+  size_t tens = run.size();
+  int tenCount = 0;
+  for (size_t i = 0; i < run.size(); ++i)
+    if (run[i] == 10) {
+      tens = i;
+      ++tenCount;
+    }
+  if (tenCount == 1 && tens <= 1 && run.size() - tens <= 2) {
+    const int high = tens == 1 ? run[0] : 1;
+    const int low = tens + 1 < run.size() ? run[tens + 1] : 0;
+    AppendDigits(out, static_cast<unsigned>(high * 10 + low));
+    return;
+  }
+  for (int d : run) {
+    if (d == 10)
+      AppendCode(out, kTen);
+    else
+      AppendCode(out, static_cast<uint16_t>(kFullWidthZero + d));
+  }
+}
+
+}  // namespace
+
+void AppendFoldedPlaceName(std::string_view text, std::string& out) {
+  const std::array<uint16_t, 0x10000>& table = FoldTable();
+  std::string wide;
+  AppendFullWidth(text, wide);
+  std::vector<int> run;
+  auto flush = [&] {
+    if (!run.empty()) AppendNumeralRun(out, run);
+    run.clear();
+  };
+  for (size_t i = 0; i < wide.size();) {
+    const auto lead = static_cast<unsigned char>(wide[i]);
+    if (!(IsCp932LeadByte(wide[i]) && i + 1 < wide.size())) {
+      flush();
+      out += wide[i];
+      ++i;
+      continue;
+    }
+    const auto code = static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]));
+    i += 2;
+    const int digit = code == kTen ? 10 : KanjiDigit(code);
+    if (digit >= 0) {
+      run.push_back(digit);
+      continue;
+    }
+    flush();
+    const uint16_t folded = table[code];
+    if (folded != 0) AppendCode(out, folded);
+  }
+  flush();
+}
+
+std::string FoldPlaceName(std::string_view text) {
+  std::string out;
+  AppendFoldedPlaceName(text, out);
+  return out;
+}
+
+}  // namespace norven

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace norven {
+
+// The form in which the tolerant match compares place names and addresses (cp932 in and out):
+// full-width (as ToFullWidth), blanks dropped, ヶ/ケ/が/ガ as ケ, 之/ノ/の as ノ, old and variant kanji
+// as their common form (VariantKanjiTable), and numbers as full-width digits: a run of kanji
+// numerals is read as a number (十二 → １２, 二十四 → ２４, 十 → １０, 二〇 → ２０), digits stay digits.
+std::string FoldPlaceName(std::string_view text);
+
+// The same appended to out.
+void AppendFoldedPlaceName(std::string_view text, std::string& out);
+
+}  // namespace norven

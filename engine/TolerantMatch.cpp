@@ -1,0 +1,106 @@
+#include "engine/TolerantMatch.h"
+
+#include <algorithm>
+
+#include "engine/PlaceNameFolding.h"
+#include "engine/SjisText.h"
+#include "platform/Sjis.h"
+
+namespace norven {
+namespace {
+
+bool StartsAt(std::string_view text, size_t at, std::string_view name) {
+  return !name.empty() && at <= text.size() && text.substr(at).starts_with(name);
+}
+
+// The position just after the last occurrence of a character (two bytes) in a folded name, at a
+// character start; npos when there is none.
+size_t AfterLast(std::string_view folded, std::string_view character) {
+  size_t found = std::string_view::npos;
+  for (size_t p = FindAtCharStart(folded, character, 0); p != std::string_view::npos;
+       p = FindAtCharStart(folded, character, p + character.size()))
+    found = p + character.size();
+  return found;
+}
+
+}  // namespace
+
+CityForms MakeCityForms(std::string_view foldedCity) {
+  static const std::string gun = Sjis("郡"), shi = Sjis("市"), ku = Sjis("区");
+  CityForms forms;
+  forms.whole.assign(foldedCity);
+  const size_t afterGun = AfterLast(foldedCity, gun);
+  if (afterGun != std::string_view::npos && afterGun < foldedCity.size())
+    forms.withoutDistrict.assign(foldedCity.substr(afterGun));
+  // A designated city's ward: "X市Y区" with X and Y not empty.
+  const size_t shiAt = FindAtCharStart(foldedCity, shi, 0);
+  if (shiAt != std::string_view::npos && shiAt > 0) {
+    const std::string_view ward = foldedCity.substr(shiAt + shi.size());
+    if (ward.size() > ku.size() && ward.ends_with(ku)) forms.wardOnly.assign(ward);
+  }
+  return forms;
+}
+
+PrefectureNames::PrefectureNames(const std::vector<std::string>& names) : names_(names) {
+  static const std::string suffixes[] = {Sjis("都"), Sjis("府"), Sjis("県")};
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string folded = FoldPlaceName(names[i]);
+    if (folded.empty()) continue;
+    forms_.emplace_back(folded, i);
+    for (const std::string& suffix : suffixes)
+      if (folded.size() > suffix.size() + 2 && folded.ends_with(suffix))
+        forms_.emplace_back(folded.substr(0, folded.size() - suffix.size()), i);
+  }
+  std::stable_sort(forms_.begin(), forms_.end(),
+                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+}
+
+PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const {
+  for (const auto& [form, index] : forms_)
+    if (folded.starts_with(form)) return {index, form.size()};
+  return {};
+}
+
+size_t PrefectureNames::IndexOf(std::string_view name) const {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  return it == names_.end() ? npos : static_cast<size_t>(it - names_.begin());
+}
+
+size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {
+  size_t end = std::string_view::npos;
+  for (const std::string* form : {&city.whole, &city.withoutDistrict, &city.wardOnly})
+    if (StartsAt(text, at, *form) && (end == std::string_view::npos || at + form->size() > end))
+      end = at + form->size();
+  return end;
+}
+
+int TolerantMatch(std::string_view text, const FoldedCandidate& candidate,
+                  const PrefectureNames& prefectures, bool matchPrefecture) {
+  // Where the city may start: at the very start (no prefecture written), or after the written
+  // prefecture when it is the candidate's (or any, when the prefecture is not matched).
+  size_t starts[2] = {0, std::string_view::npos};
+  const PrefectureNames::Written written = prefectures.AtStart(text);
+  bool otherPrefecture = false;
+  if (written.prefecture != PrefectureNames::npos) {
+    if (!matchPrefecture || written.prefecture == candidate.prefecture)
+      starts[1] = written.length;
+    else
+      otherPrefecture = true;
+  }
+  int level = 0;
+  for (size_t at : starts) {
+    if (at == std::string_view::npos) continue;
+    const size_t cityEnd = CityEndAt(text, at, candidate.city);
+    if (cityEnd == std::string_view::npos) {
+      level = std::max(level, otherPrefecture ? 0 : 1);
+      continue;
+    }
+    if (candidate.unspecifiable) return 3;
+    if (candidate.town.empty() || FindAtCharStart(text, candidate.town, cityEnd) != std::string_view::npos)
+      return 4;
+    level = 2;
+  }
+  return level;
+}
+
+}  // namespace norven

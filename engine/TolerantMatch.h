@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norven {
+
+// The ways a city of the postal data may be written, folded (FoldPlaceName): the whole name; for
+// "X郡Y町" also "Y町" (郡 left out); for a designated city's ward "X市Y区" also "Y区" (the city left
+// out).
+struct CityForms {
+  std::string whole, withoutDistrict, wardOnly;  // empty when the form does not apply
+};
+CityForms MakeCityForms(std::string_view foldedCity);
+
+// The prefecture names of the postal data, to tell whether and which prefecture an address is
+// written with: its whole name or, but for 北海道, the name without 都/府/県.
+class PrefectureNames {
+ public:
+  PrefectureNames() = default;
+  explicit PrefectureNames(const std::vector<std::string>& names);  // as in the postal data
+
+  struct Written {
+    size_t prefecture = npos;  // index into the names; npos when none is written
+    size_t length = 0;         // bytes of the folded address it takes
+  };
+  static constexpr size_t npos = static_cast<size_t>(-1);
+
+  // The prefecture the folded address starts with (the longest form that fits).
+  Written AtStart(std::string_view folded) const;
+
+  // The index of a name as in the postal data, npos when it is not one of them.
+  size_t IndexOf(std::string_view name) const;
+
+ private:
+  std::vector<std::string> names_;                      // as given
+  std::vector<std::pair<std::string, size_t>> forms_;  // folded form, index; longest first
+};
+
+// One candidate address, folded.
+struct FoldedCandidate {
+  size_t prefecture = PrefectureNames::npos;  // index in PrefectureNames
+  CityForms city;
+  std::string town;           // the cut town-area name, folded
+  bool unspecifiable = false; // the town area is ≪町域名の特定不可≫
+};
+
+// The level (0-4, as the strict match's) that a folded address reaches against a candidate when
+// the prefecture may be left out or written without 都/府/県, 郡 may be left out, and a designated
+// city's ward may stand without its city. The prefecture and the city are taken at the start of the
+// address (the city also right after the prefecture); a prefecture that is written and differs
+// fails (unless the address starts with the candidate's city), and the town area must occur after
+// the city as written. matchPrefecture false: any written prefecture is passed over.
+int TolerantMatch(std::string_view foldedAddress, const FoldedCandidate& candidate,
+                  const PrefectureNames& prefectures, bool matchPrefecture);
+
+// Where a city form starts at position at of the folded address: the end of the longest form
+// that does, or npos.
+size_t CityEndAt(std::string_view foldedAddress, size_t at, const CityForms& city);
+
+}  // namespace norven

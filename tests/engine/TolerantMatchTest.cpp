@@ -1,0 +1,317 @@
+// The tolerant match: folding of names, the forms a city may be written in, the match itself, the
+// suggested codes, and the check of a record with the tolerant setting.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "engine/CheckProgram.h"
+#include "engine/LineReader.h"
+#include "engine/PlaceNameFolding.h"
+#include "engine/SuggestionIndex.h"
+#include "engine/TextNormalisation.h"
+#include "engine/TolerantMatch.h"
+#include "platform/CommaFields.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace norven {
+namespace {
+
+using test::ProgramFolder;
+using test::Record;
+using test::RecordingSink;
+using test::S;
+using test::U;
+
+std::string Fold(std::string_view utf8) { return U(FoldPlaceName(S(utf8))); }
+
+TEST(PlaceNameFolding, FoldsWhatPeopleWriteDifferently) {
+  struct Case {
+    const char* a;
+    const char* b;
+  };
+  // Each pair folds to one form.
+  const Case same[] = {
+      {"関ケ原町", "関ヶ原町"},        {"関が原", "関ガ原"},
+      {"霞ヶ関", "霞が関"},            {"丸の内", "丸ノ内"},
+      {"丸之内", "丸の内"},            {"仙台市 若林区", "仙台市若林区"},
+      {"仙台市　若林区", "仙台市若林区"}, {"ｾﾝﾀﾞｲ", "センダイ"},
+      {"abc1-2", "ａｂｃ１－２"},       {"鰺ケ沢町", "鯵ヶ沢町"},
+      {"塩竈市", "塩釜市"},            {"鹿嶋市", "鹿島市"},
+      {"檜原村", "桧原村"},            {"藪塚", "薮塚"},
+      {"十二丁目", "12丁目"},          {"十二丁目", "１２丁目"},
+      {"北二十四条西", "北24条西"},     {"十丁目", "10丁目"},
+      {"二十丁目", "20丁目"},          {"三十五", "35"},
+      {"一丁目", "1丁目"},             {"二〇三", "203"},
+      {"十二番丁", "12番丁"},          {"川崎", "川﨑"},
+      {"高田", "髙田"},                {"渡辺", "渡邊"},
+  };
+  for (const auto& c : same) EXPECT_EQ(Fold(c.a), Fold(c.b)) << c.a << " / " << c.b;
+  // Each pair stays apart.
+  const Case apart[] = {
+      {"北区", "南区"},     {"十二丁目", "十三丁目"}, {"12丁目", "1丁目"},
+      {"舟屋町", "船屋町"}, {"大中町", "大塚町"},     {"府中市", "調布市"},
+  };
+  for (const auto& c : apart) EXPECT_NE(Fold(c.a), Fold(c.b)) << c.a << " / " << c.b;
+  // The folded forms themselves.
+  EXPECT_EQ(Fold("北二十四条西"), "北２４条西");
+  EXPECT_EQ(Fold("十"), "１０");
+  EXPECT_EQ(Fold("十十"), "十十");  // no number: each numeral as written
+  EXPECT_EQ(Fold("九十九里町"), "９９里町");
+  EXPECT_EQ(Fold(" "), "");
+  EXPECT_EQ(Fold(""), "");
+}
+
+TEST(PlaceNameFolding, KeepsBytesThatAreNoCharacter) {
+  EXPECT_EQ(FoldPlaceName(std::string("\x81", 1)), std::string("\x81", 1));
+  // Like ToFullWidth, the text ends at a NUL.
+  EXPECT_EQ(FoldPlaceName(std::string("a\0b", 3)), ToFullWidth(std::string("a\0b", 3)));
+}
+
+TEST(TolerantMatch, CityForms) {
+  struct Case {
+    const char* city;
+    const char* withoutDistrict;
+    const char* wardOnly;
+  };
+  const Case cases[] = {
+      {"府中市", "", ""},
+      {"西牟婁郡串本町", "串本町", ""},
+      {"札幌市中央区", "", "中央区"},
+      {"北区", "", ""},                  // a ward of Tokyo is a city of its own
+      {"京都市北区", "", "北区"},
+      {"余市郡余市町", "余市町", ""},      // 市 inside a 郡 name is no designated city
+      {"四日市市", "", ""},
+      {"郡", "", ""},
+  };
+  for (const auto& c : cases) {
+    const CityForms forms = MakeCityForms(FoldPlaceName(S(c.city)));
+    EXPECT_EQ(U(forms.whole), U(FoldPlaceName(S(c.city))));
+    EXPECT_EQ(forms.withoutDistrict, FoldPlaceName(S(c.withoutDistrict))) << c.city;
+    EXPECT_EQ(forms.wardOnly, FoldPlaceName(S(c.wardOnly))) << c.city;
+  }
+}
+
+PrefectureNames Prefectures() {
+  std::vector<std::string> names;
+  for (const char* n : {"北海道", "東京都", "京都府", "大阪府", "和歌山県", "福島県", "宮城県",
+                        "岐阜県", "岩手県"})
+    names.push_back(S(n));
+  return PrefectureNames(names);
+}
+
+TEST(TolerantMatch, Levels) {
+  const PrefectureNames prefectures = Prefectures();
+  struct Case {
+    const char* prefecture;
+    const char* city;
+    const char* town;  // "≪" for the unspecifiable town area
+    const char* address;
+    bool matchPrefecture;
+    int level;
+  };
+  const Case cases[] = {
+      // the prefecture left out, or written without 都/府/県
+      {"東京都", "府中市", "宮町", "府中市宮町1-2", true, 4},
+      {"東京都", "府中市", "宮町", "東京府中市宮町1-2", true, 4},
+      {"東京都", "府中市", "宮町", "東京都府中市宮町1-2", true, 4},
+      {"京都府", "京都市北区", "紫野", "京都市北区紫野", true, 4},
+      {"京都府", "京都市北区", "紫野", "京都府京都市北区紫野", true, 4},
+      {"京都府", "京都市北区", "紫野", "京都京都市北区紫野", true, 4},
+      // 郡 left out
+      {"和歌山県", "東牟婁郡串本町", "串本", "和歌山県串本町串本1", true, 4},
+      {"岐阜県", "不破郡関ケ原町", "関ケ原", "岐阜県関ヶ原町関が原", true, 4},
+      {"和歌山県", "東牟婁郡串本町", "串本", "串本町串本1", true, 4},
+      // a designated city's ward without the city, with or without the prefecture
+      {"北海道", "札幌市中央区", "北二条西", "中央区北２条西3", true, 4},
+      {"北海道", "札幌市中央区", "北二条西", "北海道中央区北２条西3", true, 4},
+      {"北海道", "札幌市中央区", "北二条西", "北海道 札幌市 中央区 北2条西3", true, 4},
+      // numbers and variant forms in the town area
+      {"岩手県", "花巻市", "十二丁目", "花巻市12丁目1", true, 4},
+      {"宮城県", "仙台市若林区", "荒井", "宮城県仙台市 若林区荒井", true, 4},
+      // unspecifiable town area once the city is found; an empty town area matches
+      {"北海道", "札幌市中央区", "≪", "中央区南1条", true, 3},
+      {"東京都", "府中市", "", "府中市", true, 4},
+      // a written prefecture that differs fails, also in front of a namesake city
+      {"東京都", "府中市", "宮町", "広島県府中市宮町", true, 1},
+      {"東京都", "府中市", "宮町", "大阪府府中市宮町", true, 0},
+      {"東京都", "府中市", "宮町", "大阪府府中市宮町", false, 4},
+      // ... unless the address starts with the candidate's city (北海道福島町 after "福島")
+      {"北海道", "松前郡福島町", "福島", "福島町福島1", true, 4},
+      // a city that differs, and namesakes of a designated city's ward
+      {"東京都", "府中市", "宮町", "調布市宮町", true, 1},
+      {"北海道", "札幌市北区", "北七条西", "北区赤羽1", true, 2},
+      {"北海道", "札幌市北区", "北七条西", "大阪市北区北七条西", true, 0},  // 大阪: a prefecture
+      {"大阪府", "大阪市北区", "梅田", "名古屋市北区梅田", true, 1},
+      {"東京都", "北区", "赤羽", "札幌市北区赤羽", true, 1},
+      // the town area stays strict
+      {"東京都", "府中市", "宮町", "府中市宮西町", true, 2},
+      {"岩手県", "花巻市", "十二丁目", "花巻市13丁目", true, 2},
+      // the city must stand at the start or right after the prefecture
+      {"東京都", "府中市", "宮町", "住所府中市宮町", true, 1},
+  };
+  for (const auto& c : cases) {
+    FoldedCandidate candidate;
+    candidate.prefecture = prefectures.IndexOf(S(c.prefecture));
+    candidate.city = MakeCityForms(FoldPlaceName(S(c.city)));
+    candidate.unspecifiable = std::string_view(c.town) == "≪";
+    if (!candidate.unspecifiable) candidate.town = FoldPlaceName(S(c.town));
+    EXPECT_EQ(TolerantMatch(FoldPlaceName(S(c.address)), candidate, prefectures, c.matchPrefecture),
+              c.level)
+        << c.address << " / " << c.prefecture << c.city << c.town;
+  }
+}
+
+SuggestionIndex SmallIndex() {
+  SuggestionIndex index;
+  const char* lines[][4] = {
+      {"東京都", "1830000", "府中市", "以下に掲載がない場合"},
+      {"東京都", "1830023", "府中市", "宮町"},
+      {"東京都", "1830022", "府中市", "宮西町"},
+      {"東京都", "1140000", "北区", "以下に掲載がない場合"},
+      {"東京都", "1150045", "北区", "赤羽"},
+      {"広島県", "7260000", "府中市", "以下に掲載がない場合"},
+      {"広島県", "7260005", "府中市", "府中町"},
+      {"北海道", "0010000", "札幌市北区", "以下に掲載がない場合"},
+      {"北海道", "0010010", "札幌市北区", "北十条西（１～４丁目）"},
+      {"北海道", "0010011", "札幌市北区", "北十条西（５～１１丁目）"},
+      {"大阪府", "5300001", "大阪市北区", "梅田"},
+      {"京都府", "6038001", "京都市北区", "上賀茂（石計町、岡本口町、"},
+      {"京都府", "6038001", "京都市北区", "梅田町）"},
+      {"和歌山県", "6493503", "東牟婁郡串本町", "串本"},
+  };
+  for (const auto& l : lines) index.Add(S(l[0]), l[1], S(l[2]), S(l[3]));
+  index.Finish();
+  return index;
+}
+
+TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
+  const SuggestionIndex index = SmallIndex();
+  EXPECT_EQ(index.LineCount(), 14u);
+  struct Case {
+    const char* address;
+    const char* codes;
+  };
+  const Case cases[] = {
+      {"東京都府中市宮町1-2", "183-0023"},
+      {"府中市宮西町3", "183-0022"},          // the longer name written right after the city
+      {"府中市", ""},                         // two cities, no town area: nothing certain
+      {"府中市府中町1", "726-0005"},
+      {"東京都府中市府中町1", "183-0000"},     // the city's code for towns not listed
+      {"広島県府中市府中町1", "726-0005"},
+      {"大阪府府中市宮町", ""},               // the written prefecture has no such city
+      {"北区赤羽2-1", "115-0045"},
+      {"北区北10条西3", "001-0010／001-0011"},  // every code of the town area
+      {"北区梅田1", "530-0001"},
+      {"京都市北区梅田町", ""},               // a continued line adds no town area
+      {"串本町串本1", "649-3503"},
+      {"和歌山串本町串本", "649-3503"},
+      {"", ""},
+      {"東京都", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(FoldPlaceName(S(c.address))))), c.codes)
+        << c.address;
+}
+
+TEST(SuggestionIndex, FormatsCodes) {
+  EXPECT_EQ(U(FormatSuggestedCodes({})), "");
+  EXPECT_EQ(U(FormatSuggestedCodes({"1830023"})), "183-0023");
+  EXPECT_EQ(U(FormatSuggestedCodes({"1830023", "7260005"})), "183-0023／726-0005");
+  EXPECT_EQ(U(FormatSuggestedCodes({"12"})), "12");
+}
+
+std::unique_ptr<ProgramFolder> TolerantData() {
+  return std::make_unique<ProgramFolder>(std::initializer_list<test::PostalLine>{
+      {"1830023", "東京都", "府中市", "宮町"},
+      {"7260005", "広島県", "府中市", "府中町"},
+      {"0010010", "北海道", "札幌市北区", "北十条西（１～４丁目）"},
+      {"0600000", "北海道", "札幌市中央区", "以下に掲載がない場合"},
+      {"1150045", "東京都", "北区", "赤羽"},
+      {"6493503", "和歌山県", "東牟婁郡串本町", "串本"},
+  });
+}
+
+TEST(CheckRecordTolerant, OutcomesWithSuggestedCodes) {
+  auto folder = TolerantData();
+  RecordingSink sink;
+  CheckProgram program(folder->path(), sink);
+  struct Case {
+    MatchMode mode;
+    std::array<const char*, 5> fields;
+    const char* strict;
+    const char* tolerant;
+  };
+  const Case cases[] = {
+      {MatchMode::All, {"1830023", "東京都府中市宮町1"}, "東京都府中市宮町,ＯＫ！", "東京都府中市宮町,ＯＫ！,"},
+      {MatchMode::All, {"1830023", "府中市宮町1"}, "東京都府中市宮町,住所アンマッチ！", "東京都府中市宮町,ＯＫ！,"},
+      {MatchMode::All, {"1830023", "東京都", "府中市", "宮町"}, "東京都府中市宮町,ＯＫ！", "東京都府中市宮町,ＯＫ！,"},
+      {MatchMode::All, {"6493503", "和歌山県串本町串本"}, "和歌山県東牟婁郡串本町串本,住所アンマッチ！", "和歌山県東牟婁郡串本町串本,ＯＫ！,"},
+      {MatchMode::All, {"0010010", "北区北10条西2"}, "北海道札幌市北区北十条西（１～４丁目）,住所アンマッチ！", "北海道札幌市北区北十条西（１～４丁目）,ＯＫ！,"},
+      // namesakes and wrong codes stay flagged, with the code of the written address
+      {MatchMode::All, {"0010010", "北区赤羽1"}, "北海道札幌市北区北十条西（１～４丁目）,住所アンマッチ！", "北海道札幌市北区北十条西（１～４丁目）,住所アンマッチ！,115-0045"},
+      {MatchMode::All, {"7260005", "府中市宮町"}, "広島県府中市府中町,住所アンマッチ！", "広島県府中市府中町,住所アンマッチ！,183-0023"},
+      {MatchMode::All, {"1830023", "広島県府中市府中町"}, "東京都府中市宮町,住所アンマッチ！", "東京都府中市宮町,住所アンマッチ！,726-0005"},
+      // 一部を除きＯＫ！ and 住所変換エラー！ get suggestions too
+      {MatchMode::All, {"0600000", "中央区南1条"}, "北海道札幌市中央区≪町域名の特定不可≫,住所アンマッチ！", "北海道札幌市中央区≪町域名の特定不可≫,一部を除きＯＫ！,060-0000"},
+      {MatchMode::All, {"183", "府中市宮町1"}, "？,住所変換エラー！", "？,住所変換エラー！,183-0023"},
+      {MatchMode::All, {"9999999", "北区赤羽"}, "？,住所変換エラー！", "？,住所変換エラー！,115-0045"},
+      {MatchMode::All, {"", ""}, "？,住所変換エラー！", "？,住所変換エラー！,"},
+      // skip-prefecture: a written prefecture is passed over; no matching: only conversion
+      {MatchMode::SkipPrefecture, {"1830023", "広島県府中市宮町"}, "東京都府中市宮町,ＯＫ！", "東京都府中市宮町,ＯＫ！,"},
+      {MatchMode::SkipPrefecture, {"6493503", "広島県串本町串本"}, "和歌山県東牟婁郡串本町串本,住所アンマッチ！", "和歌山県東牟婁郡串本町串本,ＯＫ！,"},
+      {MatchMode::NoMatching, {"1830023", "広島県府中市府中町"}, "東京都府中市宮町,ＯＫ！", "東京都府中市宮町,ＯＫ！,"},
+  };
+  for (bool tolerant : {false, true, false}) {
+    program.SetTolerant(tolerant);
+    EXPECT_EQ(program.Tolerant(), tolerant);
+    for (const auto& c : cases) {
+      program.SetMatchModeOverride(c.mode);
+      const auto& f = c.fields;
+      EXPECT_EQ(U(program.CheckRecord(nullptr, Record(f[0], f[1] ? f[1] : "", f[2] ? f[2] : "",
+                                                      f[3] ? f[3] : "", f[4] ? f[4] : ""))),
+                tolerant ? c.tolerant : c.strict)
+          << f[0] << " " << f[1] << " tolerant " << tolerant;
+    }
+  }
+  EXPECT_TRUE(sink.shown.empty());
+}
+
+TEST(CheckRecordTolerant, MissingWorkFilesAreReported) {
+  auto folder = TolerantData();
+  RecordingSink sink;
+  CheckProgram program(folder->path(), sink);
+  std::filesystem::remove_all(program.WorkFolder());
+  program.SetTolerant(true);
+  EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1830023", "府中市宮町"))), "例外発生！");
+  ASSERT_EQ(sink.shown.size(), 1u);
+}
+
+// No two different town areas of one city, and no two cities of one prefecture, of the real postal
+// data fold to the same name, but for the one pair that only 之/の tells apart.
+TEST(RealPostalData, VariantFormsKeepPlaceNamesApart) {
+  NORVEN_REQUIRE_REAL_DATA();
+  std::map<std::string, std::map<std::string, std::set<std::string>>> towns;  // city -> fold -> names
+  std::map<std::string, std::map<std::string, std::set<std::string>>> cities;
+  CommaFields fields;
+  ForEachFileLine(test::RealDataFolder() / "data" / "KEN_ALL.CSV", [&](std::string_view line) {
+    fields.Split(line);
+    ASSERT_GE(fields.size(), 9u);
+    const std::string city(fields[7]), town = CutTownName(fields[8]);
+    towns[std::string(fields[6]) + city][FoldPlaceName(town)].insert(town);
+    cities[std::string(fields[6])][FoldPlaceName(city)].insert(city);
+  });
+  std::vector<std::string> together;
+  for (const auto* group : {&towns, &cities})
+    for (const auto& [place, folds] : *group)
+      for (const auto& [folded, names] : folds)
+        if (names.size() > 1) {
+          std::string text = U(place) + ":";
+          for (const std::string& n : names) text += " " + U(n);
+          together.push_back(text);
+        }
+  EXPECT_EQ(together, std::vector<std::string>{"愛知県清須市: 西枇杷島町日の出 西枇杷島町日之出"});
+}
+
+}  // namespace
+}  // namespace norven
