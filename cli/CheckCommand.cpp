@@ -79,11 +79,14 @@ class ProgressBar {
   int shown_ = -1;
 };
 
-void PrintSummary(const std::vector<std::string>& table, double seconds) {
+size_t ResultColumns(const CheckOptions& o) {
+  return o.tolerant ? kTolerantResultColumns : kResultColumns;
+}
+
+void PrintSummary(const std::vector<std::string>& table, size_t columns, double seconds) {
   std::array<size_t, 4> counts{};
   for (size_t r = 1; r < table.size(); ++r) {
-    const std::string& row = table[r];
-    const std::string_view verdict = std::string_view(row).substr(row.rfind(',') + 1);
+    const std::string_view verdict = RowVerdict(table[r], columns);
     for (size_t v = 0; v < counts.size(); ++v)
       if (verdict == VerdictText(static_cast<Verdict>(v))) ++counts[v];
   }
@@ -118,7 +121,7 @@ std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& t
         else if (errno != EINTR)
           err = errno;
       }
-    });
+    }, ResultColumns(o));
     if (err != 0) return std::string("standard output: ") + std::strerror(err);
     if (file) file->Commit();
   } catch (const PlatformError& e) {
@@ -172,6 +175,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
   CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
   if (program.TerminationRequested()) return kExitDataError;  // the report is printed
   program.SetMatchModeOverride(o.mode);
+  program.SetTolerant(o.tolerant);
 
   const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar;
@@ -203,7 +207,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
 
   if (!o.quiet) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    PrintSummary(result.table, took.count());
+    PrintSummary(result.table, ResultColumns(o), took.count());
   }
   return kExitCompleted;
 }

@@ -89,6 +89,10 @@ const std::string& CheckUsage() {
       "  --mode all|skip-prefecture|none\n"
       "                      match setting for this run (default: the one in setup.dat; --mode\n"
       "                      never writes setup.dat)\n"
+      "  --tolerant          tolerant match: names compared after folding (width, blanks, ヶ/ケ,\n"
+      "                      の/之/ノ, old kanji forms, kanji numerals), prefecture, 郡 and a\n"
+      "                      designated city's name may be left out; the export gets a tenth\n"
+      "                      column, 推定郵便番号, the postal codes of the written address\n"
       "  --export all|error|unmatched|partial|ok|error+unmatched|error+unmatched+partial\n"
       "                      which records to write (choices 1-7 of the results window; default\n"
       "                      all)\n"
@@ -146,8 +150,11 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       if (!flag(o.help)) return fail(arg + " takes no value");
       continue;
     }
-    if (arg == "--header" || arg == "--quiet" || arg == "--force") {
-      bool& target = arg == "--header" ? o.header : arg == "--quiet" ? o.quiet : o.force;
+    if (arg == "--header" || arg == "--quiet" || arg == "--force" || arg == "--tolerant") {
+      bool& target = arg == "--header"  ? o.header
+                     : arg == "--quiet" ? o.quiet
+                     : arg == "--force" ? o.force
+                                        : o.tolerant;
       if (!flag(target)) return fail(arg + " takes no value");
       continue;
     }

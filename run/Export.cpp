@@ -15,7 +15,7 @@
 namespace norven {
 namespace {
 
-constexpr size_t kExportFields = 9;
+constexpr size_t kVerdictField = 9;  // 1-based: the verdict is the ninth field of every row
 
 bool TakesVerdict(int choice, std::string_view verdict) {
   auto is = [&](Verdict v) { return verdict == VerdictText(v); };
@@ -50,30 +50,34 @@ void AppendExportField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-// Appends the row quoted for export when the choice takes its verdict (field 9).
-bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields) {
-  // Most rows hold no white space, NUL or quote before their ninth comma: the splitting then cuts
-  // at commas only, no field needs quotes, and the row up to that comma is the export line.
-  size_t verdictStart = std::string_view::npos, cut = row.size();
-  for (size_t commas = 0, i = 0; commas < kExportFields; ++i, ++commas) {
+// Appends the row's first columns fields quoted for export when the choice takes its verdict.
+bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                      size_t columns) {
+  // Most rows hold no white space, NUL or quote before the comma after their last exported field:
+  // the splitting then cuts at commas only, no field needs quotes, and the row up to that comma is
+  // the export line.
+  size_t verdictStart = std::string_view::npos, verdictEnd = row.size(), cut = row.size();
+  for (size_t commas = 0, i = 0; commas < columns; ++i, ++commas) {
     const void* comma = std::memchr(row.data() + i, ',', row.size() - i);
     if (comma == nullptr) break;
     i = static_cast<size_t>(static_cast<const char*>(comma) - row.data());
-    if (commas + 1 == kExportFields - 1) verdictStart = i + 1;
-    if (commas + 1 == kExportFields) cut = i;
+    if (commas + 1 == kVerdictField - 1) verdictStart = i + 1;
+    if (commas + 1 == kVerdictField) verdictEnd = i;
+    if (commas + 1 == columns) cut = i;
   }
   if (!HasSplitSpecialByte(row.substr(0, cut), false)) {
+    const size_t end = std::min(cut, verdictEnd);
     const std::string_view verdict = verdictStart == std::string_view::npos
                                          ? std::string_view()
-                                         : row.substr(verdictStart, cut - verdictStart);
+                                         : row.substr(verdictStart, end - verdictStart);
     if (!TakesVerdict(choice, verdict)) return false;
     out.append(row.substr(0, cut));
     return true;
   }
-  fields.Split(row, kExportFields);
-  const std::string_view verdict = fields.size() >= kExportFields ? fields[kExportFields - 1] : "";
+  fields.Split(row, columns);
+  const std::string_view verdict = fields.size() >= kVerdictField ? fields[kVerdictField - 1] : "";
   if (!TakesVerdict(choice, verdict)) return false;
-  const size_t count = std::min(fields.size(), kExportFields);
+  const size_t count = std::min(fields.size(), columns);
   for (size_t j = 0; j < count; ++j) {
     if (j > 0) out += ',';
     AppendExportField(out, fields[j]);
@@ -101,50 +105,52 @@ bool ExportChoiceTakes(int choice, const std::string& verdict) {
   return TakesVerdict(choice, verdict);
 }
 
-std::string ExportHeaderLine() {
+std::string ExportHeaderLine(size_t columns) {
   std::string header;
-  for (const auto& title : ColumnTitles()) {
+  for (const auto& title : ResultColumnTitles(columns)) {
     if (!header.empty()) header += ',';
     header += title;
   }
   return header;
 }
 
-std::string QuoteExportLine(std::string_view row) {
+std::string QuoteExportLine(std::string_view row, size_t columns) {
   std::string out;
   CommaFields fields;
-  AppendRowIfTaken(out, row, 1, fields);
+  AppendRowIfTaken(out, row, 1, fields, columns);
   return out;
 }
 
-std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice) {
-  std::vector<std::string> lines = {ExportHeaderLine()};
+std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice,
+                                          size_t columns) {
+  std::vector<std::string> lines = {ExportHeaderLine(columns)};
   CommaFields fields;
   std::string line;
   for (size_t r = 1; r < resultTable.size(); ++r) {
     line.clear();
-    if (AppendRowIfTaken(line, resultTable[r], choice, fields)) lines.push_back(line);
+    if (AppendRowIfTaken(line, resultTable[r], choice, fields, columns)) lines.push_back(line);
   }
   return lines;
 }
 
-std::string BuildExportText(const std::vector<std::string>& resultTable, int choice) {
+std::string BuildExportText(const std::vector<std::string>& resultTable, int choice,
+                            size_t columns) {
   size_t size = 0;
   for (const auto& row : resultTable) size += row.size() + 2;
   std::string text;
   text.reserve(size + 128);
   WriteExportText(resultTable, choice, 1 << 20,
-                  [&text](std::string_view piece) { text.append(piece); });
+                  [&text](std::string_view piece) { text.append(piece); }, columns);
   return text;
 }
 
 void WriteExportText(const std::vector<std::string>& resultTable, int choice, size_t pieceBytes,
-                     const std::function<void(std::string_view)>& write) {
-  std::string piece = ExportHeaderLine() + "\r\n";
+                     const std::function<void(std::string_view)>& write, size_t columns) {
+  std::string piece = ExportHeaderLine(columns) + "\r\n";
   piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);
   CommaFields fields;
   for (size_t r = 1; r < resultTable.size(); ++r) {
-    if (!AppendRowIfTaken(piece, resultTable[r], choice, fields)) continue;
+    if (!AppendRowIfTaken(piece, resultTable[r], choice, fields, columns)) continue;
     piece.append("\r\n");
     if (piece.size() >= pieceBytes) {
       write(piece);

@@ -94,6 +94,20 @@ const std::array<std::string, 9>& ColumnTitles() {
   return titles;
 }
 
+std::string_view RowVerdict(std::string_view row, size_t columns) {
+  if (columns > kResultColumns) {
+    const size_t last = row.rfind(',');
+    row = row.substr(0, last == std::string_view::npos ? 0 : last);
+  }
+  return row.substr(row.rfind(',') + 1);
+}
+
+std::vector<std::string> ResultColumnTitles(size_t columns) {
+  std::vector<std::string> titles(ColumnTitles().begin(), ColumnTitles().end());
+  if (columns > titles.size()) titles.push_back(Sjis("推定郵便番号"));
+  return titles;
+}
+
 const std::string& TitlePlaceholder() {
   static const std::string placeholder = ",,,,,,,,";
   return placeholder;

@@ -46,6 +46,18 @@ const std::string& TitlePlaceholder();
 // The titles of the nine result row fields (cp932): the grid's headings and the export header.
 const std::array<std::string, 9>& ColumnTitles();
 
+// How many fields a result row has: nine, and with the tolerant setting a tenth, the suggested
+// postal codes (推定郵便番号, FormatSuggestedCodes) of every record that is not ＯＫ！.
+constexpr size_t kResultColumns = 9;
+constexpr size_t kTolerantResultColumns = 10;
+
+// The verdict of a result row of a run with that many columns: its last field, or with the tenth
+// column the one before it (the suggested codes hold no comma).
+std::string_view RowVerdict(std::string_view row, size_t columns);
+
+// The titles of the first columns fields (kResultColumns or kTolerantResultColumns).
+std::vector<std::string> ResultColumnTitles(size_t columns);
+
 // Progress after line i (0-based) of n: floor((i + 1) * 100 / n).
 int ProgressPercent(long long i, long long n);
 

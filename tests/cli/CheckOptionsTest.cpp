@@ -27,6 +27,13 @@ TEST(ParseCheckOptions, ColumnsAndSettings) {
   EXPECT_EQ(o.book, "book.csv");
 }
 
+TEST(ParseCheckOptions, Tolerant) {
+  EXPECT_FALSE(ParseCheckOptions({"--postal", "1", "b.csv"}).options.tolerant);
+  EXPECT_TRUE(ParseCheckOptions({"--tolerant", "--postal", "1", "b.csv"}).options.tolerant);
+  EXPECT_EQ(ParseCheckOptions({"--tolerant=yes", "--postal", "1", "b.csv"}).error,
+            "--tolerant takes no value");
+}
+
 TEST(ParseCheckOptions, Defaults) {
   const ParsedOptions p = ParseCheckOptions({"--postal", "1", "book.csv"});
   ASSERT_EQ(p.error, "");

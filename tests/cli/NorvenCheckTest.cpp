@@ -86,6 +86,23 @@ TEST_F(NorvenCheckTest, ExportChoiceEncodingAndQuiet) {
   EXPECT_EQ(ran.err, "");
 }
 
+TEST_F(NorvenCheckTest, TolerantAddsTheSuggestedCodes) {
+  test::WriteBytes(book_, test::ReadBytes(book_) + S("f,9990001,戊市己町,\r\n"));
+  const Ran ran = Run(Args({"--tolerant", book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  auto tenth = [](const std::string& row, const char* codes) {
+    return row.substr(0, row.size() - 2) + "," + S(codes) + "\r\n";
+  };
+  EXPECT_EQ(ran.out, S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,"
+                       "診断結果,推定郵便番号\r\n") +
+                         tenth(rows_[0], "") + tenth(rows_[1], "") + tenth(rows_[2], "999-0002") +
+                         tenth(rows_[3], "") + tenth(rows_[4], "") +
+                         S("f,,9990001,戊市己町,,,,甲県乙市丙町,住所アンマッチ！,888-0001\r\n"));
+  for (const char* line : {"records: 6\n", "住所変換エラー！: 1\n", "住所アンマッチ！: 2\n",
+                           "一部を除きＯＫ！: 1\n", "ＯＫ！: 2\n"})
+    EXPECT_NE(ran.err.find(line), std::string::npos) << line << " in\n" << ran.err;
+}
+
 TEST_F(NorvenCheckTest, ModeOverridesTheSettingsFileWithoutWritingIt) {
   const auto settings = dir_ / "data" / "setup.dat";
   test::WriteBytes(settings, S("住所照合チェック処理：すべての照合を行う\r\n"));

@@ -45,6 +45,37 @@ TEST(ExportHeaderLine, NineTitles) {
             S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果"));
 }
 
+TEST(ExportHeaderLine, TenthTitleWithTheTolerantSetting) {
+  EXPECT_EQ(ExportHeaderLine(kTolerantResultColumns),
+            S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,診断結果,"
+              "推定郵便番号"));
+  EXPECT_EQ(ResultColumnTitles(kResultColumns).size(), 9u);
+}
+
+TEST(QuoteExportLine, TenColumnsKeepTheSuggestedCodes) {
+  struct Case {
+    std::string row, line;
+  };
+  const Case cases[] = {
+      {S(",,1,甲県,,,,甲県乙市,住所アンマッチ！,100-0001／100-0002"),
+       S(",,1,甲県,,,,甲県乙市,住所アンマッチ！,100-0001／100-0002")},
+      {S(",,1,,,,,甲県乙市,ＯＫ！,"), S(",,1,,,,,甲県乙市,ＯＫ！,")},
+      {"\"a b\",,1,,,,,c,d,e", "a b,,1,,,,,c,d,e"},
+      {"1,2,3,4,5,6,7,8,9,10,11", "1,2,3,4,5,6,7,8,9,10"},
+      {"1,2,3,4,5,6,7,8,9", "1,2,3,4,5,6,7,8,9"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(QuoteExportLine(c.row, kTolerantResultColumns), c.line) << U(c.row);
+  // The verdict is still the ninth field when choosing rows.
+  const V table = {",,,,,,,,,", S("a,,1,,,,,x,住所アンマッチ！,100-0001"), S("b,,1,,,,,x,ＯＫ！,")};
+  EXPECT_EQ(BuildExportLines(table, 3, kTolerantResultColumns),
+            (V{ExportHeaderLine(kTolerantResultColumns), table[1]}));
+  EXPECT_EQ(BuildExportLines(table, 5, kTolerantResultColumns),
+            (V{ExportHeaderLine(kTolerantResultColumns), table[2]}));
+  EXPECT_EQ(BuildExportText(table, 3, kTolerantResultColumns),
+            ExportHeaderLine(kTolerantResultColumns) + "\r\n" + table[1] + "\r\n");
+}
+
 TEST(QuoteExportLine, QuotesCommasAndQuotesOnly) {
   struct Case {
     std::string row, line;

@@ -105,3 +105,18 @@ TEST(TitlePlaceholder, NineEmptyFields) { EXPECT_EQ(SplitCommaText(TitlePlacehol
 
 }  // namespace
 }  // namespace norven
+
+namespace norven {
+namespace {
+
+TEST(RowVerdict, NinthFieldWithOrWithoutTheTenth) {
+  EXPECT_EQ(RowVerdict("a,,1,,,,,x,v", kResultColumns), "v");
+  EXPECT_EQ(RowVerdict("a,,1,,,,,x,v,100-0001", kTolerantResultColumns), "v");
+  EXPECT_EQ(RowVerdict("a,,1,,,,,x,v,", kTolerantResultColumns), "v");
+  EXPECT_EQ(RowVerdict("v", kResultColumns), "v");
+  EXPECT_EQ(RowVerdict("v", kTolerantResultColumns), "");
+  EXPECT_EQ(RowVerdict("", kTolerantResultColumns), "");
+}
+
+}  // namespace
+}  // namespace norven
