@@ -16,6 +16,7 @@
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
+#include "platform/SystemError.h"
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
 #include "platform/NewFile.h"
@@ -122,7 +123,7 @@ std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& t
           err = errno;
       }
     }, ResultColumns(o));
-    if (err != 0) return std::string("standard output: ") + std::strerror(err);
+    if (err != 0) return "standard output: " + SystemErrorTextUtf8(err);
     if (file) file->Commit();
   } catch (const PlatformError& e) {
     return Cp932ToUtf8(e.what());

@@ -13,6 +13,7 @@
 #include "cli/CheckOptions.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
+#include "platform/SystemError.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void RestartWithHugePages(char** argv) {
 int main(int argc, char** argv) {
   const auto started = std::chrono::steady_clock::now();
   RestartWithHugePages(argv);
+  norven::UseUserLanguageForSystemMessages();
   try {
     const norven::ParsedOptions parsed =
         norven::ParseCheckOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -15,6 +15,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
+#include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
 namespace norven {
@@ -25,7 +26,7 @@ constexpr size_t kPiece = 128 * 1024;
 [[noreturn]] void ThrowFileError(const char* kind, const char* what,
                                  const std::filesystem::path& path, int err) {
   throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) + Sjis("（") +
-                                Utf8ToCp932(std::strerror(err)) + Sjis("）"));
+                                SystemErrorText(err) + Sjis("）"));
 }
 
 bool StartsWithByteOrderMark(std::string_view bytes) {

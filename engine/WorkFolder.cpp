@@ -5,16 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
+#include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
 namespace norven {
 namespace {
 
-std::string Reason(int err) { return Sjis("（") + Utf8ToCp932(std::strerror(err)) + Sjis("）"); }
+std::string Reason(int err) { return Sjis("（") + SystemErrorText(err) + Sjis("）"); }
 
 PlatformError WriteError(const std::filesystem::path& file, int err) {
   return PlatformError(kFileWriteError, Sjis("ファイル \"") + PathForDisplay(file) +

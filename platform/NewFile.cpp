@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
+#include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
 namespace norven {
@@ -17,7 +17,7 @@ namespace {
 [[noreturn]] void ThrowWriteError(const std::filesystem::path& path, int err) {
   throw PlatformError(kFileWriteError, Sjis("ファイル \"") + PathForDisplay(path) +
                                            Sjis("\" に書き込めません。（") +
-                                           Utf8ToCp932(std::strerror(err)) + Sjis("）"));
+                                           SystemErrorText(err) + Sjis("）"));
 }
 
 }  // namespace

@@ -5,23 +5,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "platform/Cp932.h"
 #include "platform/NewFile.h"
 #include "platform/PlatformError.h"
+#include "platform/SystemError.h"
 
 namespace norven {
 namespace {
 
 std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8); }
 
-std::string ErrnoText(int err) { return Utf8ToCp932(std::strerror(err)); }
-
 [[noreturn]] void ThrowFileError(const char* kind, std::string_view what,
                                  const std::filesystem::path& path, int err) {
   throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) +
-                                (err != 0 ? Sjis("（") + ErrnoText(err) + Sjis("）") : ""));
+                                (err != 0 ? Sjis("（") + SystemErrorText(err) + Sjis("）") : ""));
 }
 
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {

@@ -210,6 +210,23 @@ TEST_F(NorvenCheckTest, DataErrorsExitWithOneAndNameTheFile) {
   EXPECT_EQ(ran.out, "");
 }
 
+TEST_F(NorvenCheckTest, SystemMessagesInTheUsersLanguage) {
+  if (!std::filesystem::exists("/usr/share/locale/ja/LC_MESSAGES/libc.mo"))
+    GTEST_SKIP() << "libc-l10n is not installed";
+  // (environment, the system's text for a missing file)
+  const std::pair<V, std::string> cases[] = {
+      {{"LC_ALL=C.UTF-8", "LANGUAGE=ja"}, "そのようなファイルやディレクトリはありません"},
+      {{"LC_ALL=C", "LANGUAGE=ja"}, "No such file or directory"},
+  };
+  for (const auto& [env, text] : cases) {
+    V args = Args({(dir_ / "missing.csv").string()});
+    args.insert(args.begin(), NORVEN_CHECK_BINARY);
+    const Ran ran = test::RunProgram(args, dir_.path(), env);
+    EXPECT_EQ(ran.status, 1);
+    EXPECT_NE(ran.err.find("（" + text + "）"), std::string::npos) << env[0] << ": " << ran.err;
+  }
+}
+
 TEST_F(NorvenCheckTest, ProgressBarOnATerminalOnly) {
   // script(1) gives the command a terminal; what it prints there comes back on standard output.
   std::string command = "'" NORVEN_CHECK_BINARY "'";
