@@ -219,8 +219,9 @@ std::string NormaliseCsvText(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
-  std::string text = DecodeTextBytes(ReadFileBytes(path));
+namespace {
+
+std::vector<std::string> RecordLines(const std::string& text) {
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
   std::string scratch, value;
@@ -232,6 +233,20 @@ std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
   });
   lines.shrink_to_fit();
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
+  return RecordLines(DecodeTextBytes(ReadFileBytes(path)));
+}
+
+LoadedBook LoadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
+  const std::string bytes = ReadFileBytes(path);
+  const DetectedEncoding detected = DetectBookEncoding(bytes, wanted, true);
+  LoadedBook book{{}, BookText(detected.encoding)};
+  book.lines = RecordLines(book.text.Decode(std::string_view(bytes).substr(detected.markBytes)));
+  return book;
 }
 
 }  // namespace norven

@@ -5,7 +5,18 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/BookText.h"
+
 namespace norven {
+
+// A book's record lines (cp932) and how its text was decoded (for the export and the display).
+struct LoadedBook {
+  std::vector<std::string> lines;
+  BookText text;
+};
+
+// Reads an address book as below, in the encoding DetectBookEncoding gives for its bytes.
+LoadedBook LoadAddressBook(const std::filesystem::path& path, InputEncoding wanted);
 
 // Reads an address book into record lines: decoded (UTF-8 / UTF-16 mark, else cp932) to cp932,
 // line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that

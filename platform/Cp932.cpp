@@ -208,7 +208,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
-std::string RoundTripCp932(std::string_view cp932) {
+std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
+  size_t bad = 0;
   const auto& table = RoundTrip().pair;
   std::string out;
   out.resize(cp932.size());
@@ -228,15 +229,37 @@ std::string RoundTripCp932(std::string_view cp932) {
         out[o++] = static_cast<char>(back & 0xFF);
       } else {
         out[o++] = '?';
+        bad += 2;
       }
       i += 2;
       continue;
     }
     out[o++] = '?';
+    ++bad;
     ++i;
   }
   out.resize(o);
+  if (undecodable != nullptr) *undecodable += bad;
   return out;
+}
+
+uint16_t Cp932CodeOf(char32_t c) {
+  // For every BMP character the code it comes back as from any of its cp932 forms.
+  struct EncodeTable {
+    std::array<uint16_t, 65536> code{};
+    EncodeTable() {
+      const auto& dec = Decoder().pair;
+      const auto& back = RoundTrip().pair;
+      for (int k = 0; k < 65536; ++k)
+        if (dec[k] != 0 && back[k] != 0) code[dec[k]] = back[k];
+      for (int b = 0; b < 0x80; ++b) code[b] = static_cast<uint16_t>(b);
+      for (int b = 0xA1; b <= 0xDF; ++b) code[0xFF61 + (b - 0xA1)] = static_cast<uint16_t>(b);
+    }
+  };
+  static const EncodeTable table;
+  if (c >= 0x10000) return 0;
+  const uint16_t code = table.code[c];
+  return c == 0 ? 0 : code;
 }
 
 }  // namespace norven

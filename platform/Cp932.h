@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,7 +22,13 @@ std::u16string Cp932ToUtf16(std::string_view cp932);
 // cp932 -> Unicode -> cp932, as a text read as cp932 and written back comes out: invalid or
 // undefined sequences become "?", NEC-selected IBM characters take their IBM form. Table driven,
 // so it is cheap enough for whole address books.
-std::string RoundTripCp932(std::string_view cp932);
+// When undecodable is given, the number of input bytes that became "?" is added to it.
+std::string RoundTripCp932(std::string_view cp932, size_t* undecodable = nullptr);
+
+// The cp932 code of a Unicode character in the form Windows writes it: below 0x100 a single byte
+// (ASCII, half-width katakana), else lead << 8 | trail; 0 when cp932 lacks the character. Decoding
+// the code gives the character back.
+uint16_t Cp932CodeOf(char32_t c);
 
 // Lead byte of a two-byte cp932 character.
 inline bool IsCp932LeadByte(unsigned char b) {

@@ -1,0 +1,219 @@
+#include "addressbook/BookText.h"
+
+#include "platform/Cp932.h"
+
+namespace norven {
+namespace {
+
+constexpr size_t kUserDefinedCodes = 10 * 188;  // leads F0-F9, trails 40-7E and 80-FC
+
+uint16_t UserDefinedCode(size_t index) {
+  const size_t trail = index % 188;
+  return static_cast<uint16_t>(((0xF0 + index / 188) << 8) | (0x40 + trail + (trail >= 0x3F)));
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+void AppendCode(std::string& out, uint16_t code) {
+  if (code >= 0x100) out += static_cast<char>(code >> 8);
+  out += static_cast<char>(code & 0xFF);
+}
+
+bool PrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// Where the cp932 character at s[i] ends.
+size_t NextCp932(std::string_view s, size_t i) {
+  return IsCp932LeadByte(s[i]) && i + 1 < s.size() && IsCp932TrailByte(s[i + 1]) ? i + 2 : i + 1;
+}
+
+}  // namespace
+
+BookText::BookText(BookEncoding encoding) : encoding_(encoding) {}
+
+std::string BookText::Decode(std::string_view bytes, bool last) {
+  std::string joined;
+  if (!carry_.empty()) {
+    joined.reserve(carry_.size() + bytes.size());
+    joined.append(carry_).append(bytes);
+    carry_.clear();
+    bytes = joined;
+  }
+  switch (encoding_) {
+    case BookEncoding::Utf8:
+      return DecodeUtf8(bytes, last);
+    case BookEncoding::Utf16LE:
+    case BookEncoding::Utf16BE:
+      return DecodeUtf16(bytes, last);
+    case BookEncoding::Cp932:
+      break;
+  }
+  return DecodeCp932(bytes, last);
+}
+
+std::string BookText::DecodeCp932(std::string_view bytes, bool last) {
+  size_t end = bytes.size();
+  if (!last) {  // keep a lead byte whose trail byte is in the next piece
+    size_t i = 0;
+    while (i + 1 < bytes.size()) i = NextCp932(bytes, i);
+    if (i + 1 == bytes.size() && IsCp932LeadByte(bytes[i])) end = i;
+  }
+  carry_.assign(bytes.substr(end));
+  size_t bad = 0;
+  std::string out = RoundTripCp932(bytes.substr(0, end), &bad);
+  undecodable_ += bad;
+  return out;
+}
+
+void BookText::AppendKept(std::string& out, char32_t c, size_t bytes) {
+  if (auto it = codeOf_.find(c); it != codeOf_.end()) {
+    AppendCode(out, it->second);
+    return;
+  }
+  if (kept_.size() == kUserDefinedCodes) {
+    out += '?';
+    undecodable_ += bytes;
+    return;
+  }
+  const uint16_t code = UserDefinedCode(kept_.size());
+  kept_.push_back(c);
+  codeOf_.emplace(c, code);
+  AppendCode(out, code);
+}
+
+std::string BookText::DecodeUtf8(std::string_view bytes, bool last) {
+  std::string out;
+  out.reserve(bytes.size());
+  size_t i = 0;
+  const size_t n = bytes.size();
+  while (i < n) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    bool cut;
+    const size_t len = Utf8SequenceLength(bytes, i, &cut);
+    if (len == 0) {
+      if (cut && !last) {  // completed by the next piece
+        carry_.assign(bytes.substr(i));
+        break;
+      }
+      out += '?';
+      ++undecodable_;
+      ++i;
+      continue;
+    }
+    char32_t c;
+    const auto at = [&](size_t k) { return static_cast<char32_t>(bytes[i + k] & 0x3F); };
+    if (len == 2)
+      c = ((b & 0x1F) << 6) | at(1);
+    else if (len == 3)
+      c = ((b & 0x0F) << 12) | (at(1) << 6) | at(2);
+    else
+      c = ((b & 0x07) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
+    const uint16_t code = PrivateUse(c) ? 0 : Cp932CodeOf(c);
+    if (code != 0)
+      AppendCode(out, code);
+    else
+      AppendKept(out, c, len);
+    i += len;
+  }
+  return out;
+}
+
+std::string BookText::DecodeUtf16(std::string_view bytes, bool last) {
+  const bool be = encoding_ == BookEncoding::Utf16BE;
+  size_t end = bytes.size() & ~size_t{1};
+  auto unit = [&](size_t i) {
+    const auto a = static_cast<unsigned char>(bytes[i]);
+    const auto b = static_cast<unsigned char>(bytes[i + 1]);
+    return static_cast<char16_t>(be ? (a << 8) | b : (b << 8) | a);
+  };
+  if (!last && end >= 2 && unit(end - 2) >= 0xD800 && unit(end - 2) <= 0xDBFF) end -= 2;
+  if (!last) {
+    carry_.assign(bytes.substr(end));
+  } else if (end < bytes.size()) {
+    ++undecodable_;  // an odd last byte
+  }
+  std::u16string units;
+  units.reserve(end / 2);
+  for (size_t i = 0; i < end; i += 2) {
+    const char16_t u = unit(i);
+    const bool high = u >= 0xD800 && u <= 0xDBFF, low = u >= 0xDC00 && u <= 0xDFFF;
+    if (high && i + 3 < end && unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+      units += u;
+      units += unit(i + 2);
+      i += 2;
+    } else if (high || low) {
+      units += u'?';
+      undecodable_ += 2;
+    } else {
+      units += u;
+    }
+  }
+  return Utf16ToCp932(units);
+}
+
+long BookText::KeptIndex(std::string_view s, size_t i) const {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  if (lead < 0xF0 || lead > 0xF9 || i + 1 >= s.size() || !IsCp932TrailByte(s[i + 1])) return -1;
+  const auto trail = static_cast<unsigned char>(s[i + 1]);
+  const size_t index = (lead - 0xF0) * 188 + (trail - 0x40) - (trail > 0x7F);
+  return index < kept_.size() ? static_cast<long>(index) : -1;
+}
+
+std::string BookText::ToUtf8(std::string_view cp932) const {
+  if (kept_.empty()) return Cp932ToUtf8(cp932);
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  size_t from = 0;
+  for (size_t i = 0; i < cp932.size();) {
+    const long index = KeptIndex(cp932, i);
+    if (index < 0) {
+      i = NextCp932(cp932, i);
+      continue;
+    }
+    out += Cp932ToUtf8(cp932.substr(from, i - from));
+    AppendUtf8(out, kept_[static_cast<size_t>(index)]);
+    i += 2;
+    from = i;
+  }
+  out += Cp932ToUtf8(cp932.substr(from));
+  return out;
+}
+
+std::string BookText::ToCp932(std::string_view cp932) const {
+  if (kept_.empty()) return std::string(cp932);
+  std::string out;
+  out.reserve(cp932.size());
+  for (size_t i = 0; i < cp932.size();) {
+    if (KeptIndex(cp932, i) >= 0) {
+      out += '?';
+      i += 2;
+      continue;
+    }
+    const size_t next = NextCp932(cp932, i);
+    out.append(cp932.substr(i, next - i));
+    i = next;
+  }
+  return out;
+}
+
+}  // namespace norven

@@ -1,0 +1,179 @@
+#include "addressbook/BookText.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "addressbook/AddressBook.h"
+#include "addressbook/BookEncoding.h"
+#include "platform/Cp932.h"
+#include "tests/support/TestSupport.h"
+
+namespace norven {
+namespace {
+
+using test::S;
+
+const std::string kMark = "\xEF\xBB\xBF";
+
+TEST(BookEncodingTest, Detection) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    InputEncoding wanted;
+    bool complete;
+    BookEncoding encoding;
+    size_t mark;
+  };
+  const std::string utf8 = "山田太郎,100-0001,東京都千代田区千代田\r\n";
+  const std::string cp932 = S(utf8);
+  const Case cases[] = {
+      {"empty", "", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"ASCII only", "a,b,c\r\n", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"UTF-8 without mark", utf8, InputEncoding::Auto, true, BookEncoding::Utf8, 0},
+      {"cp932 Japanese", cp932, InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"UTF-8 mark", kMark + utf8, InputEncoding::Auto, true, BookEncoding::Utf8, 3},
+      {"UTF-8 mark beats the option", kMark + "a", InputEncoding::Cp932, true, BookEncoding::Utf8, 3},
+      {"UTF-16 LE mark", "\xFF\xFE" "a\0", InputEncoding::Utf8, true, BookEncoding::Utf16LE, 2},
+      {"UTF-16 BE mark", "\xFE\xFF\0a", InputEncoding::Auto, true, BookEncoding::Utf16BE, 2},
+      {"forced cp932", utf8, InputEncoding::Cp932, true, BookEncoding::Cp932, 0},
+      {"forced UTF-8", cp932, InputEncoding::Utf8, true, BookEncoding::Utf8, 0},
+      {"UTF-8 then one bad byte", utf8 + "\xFF", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"prefix cut inside a character", utf8.substr(0, 4), InputEncoding::Auto, false,
+       BookEncoding::Utf8, 0},
+      {"whole book cut inside a character", utf8.substr(0, 4), InputEncoding::Auto, true,
+       BookEncoding::Cp932, 0},
+      {"overlong form", "a\xC0\xAF", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"surrogate", "a\xED\xA0\x80", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"above U+10FFFF", "a\xF4\x90\x80\x80", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      {"half-width katakana in cp932", "\xB1\xB2\xB3", InputEncoding::Auto, true,
+       BookEncoding::Cp932, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DetectedEncoding got = DetectBookEncoding(c.bytes, c.wanted, c.complete);
+    EXPECT_EQ(got.encoding, c.encoding);
+    EXPECT_EQ(got.markBytes, c.mark);
+  }
+}
+
+// A cp932 text of Japanese is practically never valid UTF-8: not one line of the real postal
+// data file (124,629 lines of addresses and katakana readings) reads as UTF-8.
+TEST(BookEncodingTest, NoLineOfTheRealPostalDataLooksLikeUtf8) {
+  NORVEN_REQUIRE_REAL_DATA();
+  std::ifstream in(test::RealDataFolder() / "data" / "KEN_ALL.CSV", std::ios::binary);
+  std::string line;
+  size_t lines = 0, utf8 = 0;
+  while (std::getline(in, line)) {
+    ++lines;
+    if (DetectBookEncoding(line, InputEncoding::Auto, true).encoding == BookEncoding::Utf8) ++utf8;
+  }
+  EXPECT_GT(lines, 100000u);
+  EXPECT_EQ(utf8, 0u);
+}
+
+TEST(BookTextTest, Utf8KeepsEveryCharacter) {
+  const std::string utf8 =
+      "𠮷野家,𡈽,髙橋,﨑,～〜−,\xEE\x80\x80,①,ｱｲｳ,\\~\r\n";  // U+E000 private use
+  BookText text(BookEncoding::Utf8);
+  const std::string cp932 = text.Decode(utf8);
+  EXPECT_EQ(text.UndecodableBytes(), 0u);
+  EXPECT_EQ(text.ToUtf8(cp932), utf8);
+  // What cp932 holds is plain cp932 for the matching; the rest becomes "?" in a cp932 file.
+  EXPECT_EQ(cp932.substr(cp932.find(',') + 1, 1)[0] & 0xF0, 0xF0);
+  EXPECT_NE(cp932.find(S("髙橋")), std::string::npos);
+  EXPECT_NE(cp932.find(S("ｱｲｳ")), std::string::npos);
+  EXPECT_EQ(text.ToCp932(cp932).substr(0, 3), std::string("?").append(S("野")));
+}
+
+TEST(BookTextTest, PiecesGiveTheSameTextAsTheWhole) {
+  struct Case {
+    BookEncoding encoding;
+    std::string bytes;
+  };
+  const std::string utf8 = "山田 𠮷,100-0001,東京都\r\nｶﾅ,ｱ\r\n";
+  std::string utf16le;
+  for (char16_t u : std::u16string(u"山田 𠮷,東京都\r\n")) {
+    utf16le += static_cast<char>(u & 0xFF);
+    utf16le += static_cast<char>(u >> 8);
+  }
+  const Case cases[] = {{BookEncoding::Utf8, utf8},
+                        {BookEncoding::Cp932, S("山田,東京都ｱｲ\r\n表示")},
+                        {BookEncoding::Utf16LE, utf16le}};
+  for (const auto& c : cases) {
+    BookText whole(c.encoding);
+    const std::string expected = whole.Decode(c.bytes);
+    for (size_t piece = 1; piece <= 5; ++piece) {
+      SCOPED_TRACE(testing::Message() << static_cast<int>(c.encoding) << " piece " << piece);
+      BookText text(c.encoding);
+      std::string got;
+      for (size_t i = 0; i < c.bytes.size(); i += piece)
+        got += text.Decode(std::string_view(c.bytes).substr(i, piece), i + piece >= c.bytes.size());
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(text.UndecodableBytes(), whole.UndecodableBytes());
+    }
+  }
+}
+
+TEST(BookTextTest, UndecodableBytesAreCounted) {
+  struct Case {
+    const char* name;
+    BookEncoding encoding;
+    std::string bytes;
+    std::string expected;  // cp932
+    uint64_t undecodable;
+  };
+  const Case cases[] = {
+      {"cp932 clean", BookEncoding::Cp932, S("東京"), S("東京"), 0},
+      {"cp932 bad single bytes", BookEncoding::Cp932, "a\x80\xA0\xFD", "a???", 3},
+      {"cp932 lone lead at the end", BookEncoding::Cp932, S("東") + "\x82", S("東") + "?", 1},
+      {"cp932 undefined pair", BookEncoding::Cp932, "\x85\x40", "?", 2},
+      {"UTF-8 stray continuation", BookEncoding::Utf8, "a\x80" "b", "a?b", 1},
+      {"UTF-8 cut at the end", BookEncoding::Utf8, "a\xE6\x9D", "a??", 2},
+      {"UTF-8 cp932 bytes", BookEncoding::Utf8, S("東"), "??", 2},
+      {"UTF-16 odd last byte", BookEncoding::Utf16LE, std::string("a\0b", 3), "a", 1},
+      {"UTF-16 lone surrogate", BookEncoding::Utf16LE, std::string("\x00\xD8" "a\0", 4), "?a", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookText text(c.encoding);
+    EXPECT_EQ(text.Decode(c.bytes), c.expected);
+    EXPECT_EQ(text.UndecodableBytes(), c.undecodable);
+  }
+}
+
+TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
+  // 1,880 different characters that cp932 lacks are kept; the next one becomes "?".
+  std::string utf8;
+  for (char32_t c = 0x20000; c < 0x20000 + 1881; ++c) {
+    utf8 += static_cast<char>(0xF0 | (c >> 18));
+    utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    utf8 += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  BookText text(BookEncoding::Utf8);
+  const std::string cp932 = text.Decode(utf8);
+  EXPECT_EQ(cp932.size(), 1880u * 2 + 1);
+  EXPECT_EQ(cp932.back(), '?');
+  EXPECT_EQ(text.UndecodableBytes(), 4u);
+  EXPECT_EQ(text.ToUtf8(cp932), utf8.substr(0, 1880 * 4) + "?");
+}
+
+TEST(BookTextTest, LoadsAUtf8BookAsItsCp932Twin) {
+  test::TempDir dir;
+  const std::string utf8 = "氏名,郵便番号,住所\r\n\"山田 太郎\",100-0001,東京都千代田区千代田\r\n";
+  test::WriteBytes(dir / "u.csv", utf8);
+  test::WriteBytes(dir / "s.csv", S(utf8));
+  const LoadedBook u = LoadAddressBook(dir / "u.csv", InputEncoding::Auto);
+  const LoadedBook s = LoadAddressBook(dir / "s.csv", InputEncoding::Auto);
+  EXPECT_EQ(u.text.Encoding(), BookEncoding::Utf8);
+  EXPECT_EQ(s.text.Encoding(), BookEncoding::Cp932);
+  EXPECT_EQ(u.lines, s.lines);
+  EXPECT_EQ(s.lines, LoadAddressBook(dir / "s.csv"));
+  const LoadedBook forced = LoadAddressBook(dir / "u.csv", InputEncoding::Cp932);
+  EXPECT_EQ(forced.lines, LoadAddressBook(dir / "u.csv"));  // today's mojibake, on request
+}
+
+}  // namespace
+}  // namespace norven
