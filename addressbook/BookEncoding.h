@@ -24,12 +24,4 @@ struct DetectedEncoding {
 // reader that streams can decide on a prefix.
 DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete);
 
-// Length of the valid UTF-8 at the start of bytes: stops before the first byte that is not part
-// of a well-formed sequence (shortest form, no surrogates, at most U+10FFFF).
-size_t ValidUtf8Prefix(std::string_view bytes);
-
-// Bytes of the well-formed UTF-8 sequence starting at s[i], 0 when malformed; *cut tells whether
-// it is only cut off by the end of s (0 is returned then too).
-size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut);
-
 }  // namespace norven

@@ -1,6 +1,7 @@
 #include "addressbook/BookText.h"
 
 #include "platform/Cp932.h"
+#include "platform/Utf8.h"
 
 namespace norven {
 namespace {
@@ -10,24 +11,6 @@ constexpr size_t kUserDefinedCodes = 10 * 188;  // leads F0-F9, trails 40-7E and
 uint16_t UserDefinedCode(size_t index) {
   const size_t trail = index % 188;
   return static_cast<uint16_t>(((0xF0 + index / 188) << 8) | (0x40 + trail + (trail >= 0x3F)));
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 void AppendCode(std::string& out, uint16_t code) {
@@ -120,14 +103,7 @@ std::string BookText::DecodeUtf8(std::string_view bytes, bool last) {
       ++i;
       continue;
     }
-    char32_t c;
-    const auto at = [&](size_t k) { return static_cast<char32_t>(bytes[i + k] & 0x3F); };
-    if (len == 2)
-      c = ((b & 0x1F) << 6) | at(1);
-    else if (len == 3)
-      c = ((b & 0x0F) << 12) | (at(1) << 6) | at(2);
-    else
-      c = ((b & 0x07) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
+    const char32_t c = Utf8Character(bytes, i, len);
     const uint16_t code = PrivateUse(c) ? 0 : Cp932CodeOf(c);
     if (code != 0)
       AppendCode(out, code);

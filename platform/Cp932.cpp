@@ -1,5 +1,7 @@
 #include "platform/Cp932.h"
 
+#include "platform/Utf8.h"
+
 #include <iconv.h>
 
 #include <array>
@@ -105,24 +107,6 @@ size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
   }
   out = kReplacement;
   return 1;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
 }
 
 // Converts with iconv, writing "?" for each character the target lacks and skipping invalid input
@@ -260,6 +244,38 @@ uint16_t Cp932CodeOf(char32_t c) {
   if (c >= 0x10000) return 0;
   const uint16_t code = table.code[c];
   return c == 0 ? 0 : code;
+}
+
+std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t bad = 0;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    if (b < 0x80) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    bool cut;
+    const size_t len = Utf8SequenceLength(utf8, i, &cut);
+    if (len == 0) {
+      out += '?';
+      ++bad;
+      ++i;
+      continue;
+    }
+    const uint16_t code = Cp932CodeOf(Utf8Character(utf8, i, len));
+    if (code == 0) {
+      out += '?';
+    } else {
+      if (code >= 0x100) out += static_cast<char>(code >> 8);
+      out += static_cast<char>(code & 0xFF);
+    }
+    i += len;
+  }
+  if (undecodable != nullptr) *undecodable += bad;
+  return out;
 }
 
 }  // namespace norven

@@ -30,6 +30,10 @@ std::string RoundTripCp932(std::string_view cp932, size_t* undecodable = nullptr
 // the code gives the character back.
 uint16_t Cp932CodeOf(char32_t c);
 
+// UTF-8 -> cp932 through Cp932CodeOf, for large texts (Utf8ToCp932 is slower); characters cp932
+// lacks and bytes that are no UTF-8 become "?" (the latter counted in *undecodable when given).
+std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable = nullptr);
+
 // Lead byte of a two-byte cp932 character.
 inline bool IsCp932LeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

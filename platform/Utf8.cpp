@@ -1,0 +1,87 @@
+#include "platform/Utf8.h"
+
+namespace norven {
+
+size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut) {
+  *cut = false;
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return 1;
+  size_t len;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b >= 0xC2 && b <= 0xDF) {
+    len = 2;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    len = 3;
+    if (b == 0xE0) lo = 0xA0;  // no overlong forms
+    if (b == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    len = 4;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;  // at most U+10FFFF
+  } else {
+    return 0;
+  }
+  for (size_t k = 1; k < len; ++k) {
+    if (i + k >= s.size()) {
+      *cut = true;
+      return 0;
+    }
+    const auto c = static_cast<unsigned char>(s[i + k]);
+    if (k == 1 ? (c < lo || c > hi) : (c < 0x80 || c > 0xBF)) return 0;
+  }
+  return len;
+}
+
+char32_t Utf8Character(std::string_view s, size_t i, size_t len) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const auto at = [&](size_t k) { return static_cast<char32_t>(s[i + k] & 0x3F); };
+  switch (len) {
+    case 1:
+      return b;
+    case 2:
+      return ((b & 0x1F) << 6) | at(1);
+    case 3:
+      return ((b & 0x0F) << 12) | (at(1) << 6) | at(2);
+    default:
+      return ((b & 0x07) << 18) | (at(1) << 12) | (at(2) << 6) | at(3);
+  }
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool LooksLikeUtf8(std::string_view bytes, bool complete) {
+  bool nonAscii = false;
+  for (size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    bool cut;
+    const size_t len = Utf8SequenceLength(bytes, i, &cut);
+    if (len == 0) {
+      if (cut && !complete) break;
+      return false;
+    }
+    nonAscii = true;
+    i += len;
+  }
+  return nonAscii;
+}
+
+}  // namespace norven

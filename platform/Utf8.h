@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace norven {
+
+// Bytes of the well-formed UTF-8 sequence starting at s[i] (shortest form, no surrogates, at most
+// U+10FFFF), 0 when malformed; *cut tells whether it is only cut off by the end of s (0 then too).
+size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut);
+
+// The character of the well-formed sequence of len bytes at s[i].
+char32_t Utf8Character(std::string_view s, size_t i, size_t len);
+
+// Appends the UTF-8 form of a character.
+void AppendUtf8(std::string& out, char32_t c);
+
+// Whether bytes are UTF-8 that holds at least one non-ASCII character: what a text of Japanese in
+// UTF-8 is, and a cp932 text of Japanese practically never is. When !complete, a sequence cut off
+// by the end of bytes does not count against it (bytes are the first part of a file).
+bool LooksLikeUtf8(std::string_view bytes, bool complete);
+
+}  // namespace norven
