@@ -1,5 +1,6 @@
 #include "engine/CheckProgram.h"
 
+#include "engine/BusinessCodes.h"
 #include "engine/CodeRanges.h"
 #include "platform/CommaFields.h"
 #include "engine/FileWatch.h"
@@ -13,6 +14,7 @@
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
 #include "engine/WorkFolder.h"
+#include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
@@ -51,11 +53,12 @@ const std::string& ConversionErrorOutcome() {
 }  // namespace
 
 struct CheckProgram::State {
-  State(std::filesystem::path folderPath, std::filesystem::path postalData,
-        MatchModeFile settingsFile, MessageSink& messageSink)
+  State(std::filesystem::path folderPath, PostalDataSource postalData, MatchModeFile settingsFile,
+        MessageSink& messageSink)
       : sink(messageSink),
         folder(std::move(folderPath)),
-        postalDataFile(std::move(postalData)),
+        postalData(std::move(postalData)),
+        postalDataFile(this->postalData.file),
         settings(std::move(settingsFile)) {}
 
   void Build();
@@ -63,6 +66,7 @@ struct CheckProgram::State {
   void LookUp(const std::string& code);
   void LookUpIn(Prefecture& prefecture, const PostalCodeKey& key, const std::string& code);
   void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);
+  void LookUpBusiness(const std::string& code);
   int StartLevel();
   // fullWidth is an address text in its full-width form; pairs: it holds only two-byte characters.
   int Match(std::string_view fullWidth, bool pairs, int startLevel, int candidate);
@@ -79,7 +83,8 @@ struct CheckProgram::State {
 
   MessageSink& sink;
   std::filesystem::path folder;
-  std::filesystem::path postalDataFile;
+  PostalDataSource postalData;
+  const std::filesystem::path& postalDataFile;
   MatchModeFile settings;
   norven::WorkFolder work;
   bool terminationRequested = false;
@@ -96,6 +101,8 @@ struct CheckProgram::State {
   bool polled = false;  // the watch was polled for the record being checked
 
   std::optional<MatchMode> modeOverride;
+  bool businessCodesOn = false;
+  std::optional<BusinessCodes> businessCodes;  // read when the setting is first turned on
   KeptFile keptSettings;
   MatchMode mode = MatchMode::All;
 
@@ -133,8 +140,11 @@ void CheckProgram::State::Build() {
   std::vector<PrefectureGroup>& groups = grouper.Groups();
   try {
     // The work folder is made once the postal data could be opened.
+    const bool utf8 = postalData.edition == PostalEdition::Utf8;
+    std::string cp932Line;
     ForEachFileLine(postalDataFile, [&](std::string_view line) {
       if (work.Path().empty()) work.Create();
+      if (utf8) line = cp932Line = Utf8ToCp932ByTable(line);
       grouper.AddLine(line);
     });
     if (work.Path().empty()) work.Create();
@@ -228,6 +238,22 @@ void CheckProgram::State::LookUp(const std::string& code) {
   } else {
     for (Prefecture& prefecture : prefectures)
       if (prefecture.Holds(key, code)) LookUpIn(prefecture, key, code);
+  }
+  if (candidateCount == 0 && businessCodesOn && businessCodes) LookUpBusiness(code);
+}
+
+// A business's candidate is its prefecture, city and town area; the converted address also shows
+// the street part, so that the user sees whose code it is.
+void CheckProgram::State::LookUpBusiness(const std::string& code) {
+  for (const BusinessAddress& business : businessCodes->Find(code)) {
+    PrefectureTable::Line line;
+    line.city = business.city;
+    line.town = business.town;
+    const std::string_view cut = CutTownNameView(line.town);
+    line.cutStart = static_cast<size_t>(cut.data() - line.town.data());
+    line.cutLength = cut.size();
+    AddCandidate(business.prefecture, line);
+    converted.append(business.street);
   }
 }
 
@@ -333,13 +359,13 @@ int CheckProgram::State::Match(std::string_view text, bool pairs, int startLevel
 }
 
 CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink& sink)
-    : state_(std::make_unique<State>(folder, folder / "data" / "KEN_ALL.CSV", MatchModeFile(folder),
-                                     sink)) {
+    : state_(std::make_unique<State>(folder, ChoosePostalData(folder / "data"),
+                                     MatchModeFile(folder), sink)) {
   state_->Build();
 }
 
 CheckProgram::CheckProgram(DataFolder data, MessageSink& sink)
-    : state_(std::make_unique<State>(data.path.parent_path(), data.path / "KEN_ALL.CSV",
+    : state_(std::make_unique<State>(data.path.parent_path(), ChoosePostalData(data.path),
                                      MatchModeFile::AtPath(data.path / "setup.dat"), sink)) {
   state_->Build();
 }
@@ -360,6 +386,20 @@ bool CheckProgram::Tolerant() const { return state_->tolerant; }
 void CheckProgram::SetMatchModeOverride(std::optional<MatchMode> mode) {
   state_->modeOverride = mode;
 }
+
+bool CheckProgram::SetBusinessCodes(bool on) {
+  State& s = *state_;
+  s.businessCodesOn = on;
+  if (on && !s.businessCodes) {
+    const std::filesystem::path file = s.postalDataFile.parent_path() / kBusinessCodesName;
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return false;
+    s.businessCodes = BusinessCodes::Read(file);
+  }
+  return s.businessCodes.has_value();
+}
+
+const PostalDataSource& CheckProgram::PostalData() const { return state_->postalData; }
 
 std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields) {
   State& s = *state_;

@@ -10,6 +10,7 @@
 
 #include "platform/MessageSink.h"
 #include "engine/MatchModeFile.h"
+#include "engine/PostalDataFile.h"
 
 namespace norven {
 
@@ -29,6 +30,9 @@ class CheckProgram {
   // TerminationRequested() true; construction itself returns normally.
   CheckProgram(std::filesystem::path folder, MessageSink& sink);
 
+  // The postal data is data/KEN_ALL.CSV, or the UTF-8 edition data/utf_ken_all.csv when only that
+  // is there (see ChoosePostalData).
+  //
   // The same with the data folder named directly: dataFolder/KEN_ALL.CSV and dataFolder/setup.dat
   // (the command-line tool's --data-dir).
   struct DataFolder {
@@ -55,6 +59,15 @@ class CheckProgram {
   // address (SuggestionIndex, built at the first record checked), empty for ＯＫ！.
   void SetTolerant(bool on);
   bool Tolerant() const;
+
+  // The business-code setting: when on, a code that the postal data lacks is looked up in
+  // JIGYOSYO.CSV beside it, which is read the first time the setting is turned on (once per
+  // program). Returns whether business codes are at hand (false: no such file). A file that
+  // cannot be read throws PlatformError, and the setting then has no effect.
+  bool SetBusinessCodes(bool on);
+
+  // The postal data file read (KEN_ALL.CSV or the UTF-8 edition) and, when both were there, a note.
+  const PostalDataSource& PostalData() const;
 
   // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
   // verdict, "？,住所変換エラー！", or "例外発生！" after an exception report owned by owner.

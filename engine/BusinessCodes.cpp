@@ -1,0 +1,47 @@
+#include "engine/BusinessCodes.h"
+
+#include "engine/LineReader.h"
+#include "platform/Cp932.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
+
+namespace norven {
+namespace {
+
+constexpr size_t kPrefectureColumn = 3;
+constexpr size_t kCityColumn = 4;
+constexpr size_t kTownColumn = 5;
+constexpr size_t kStreetColumn = 6;
+constexpr size_t kCodeColumn = 7;
+
+}  // namespace
+
+void BusinessCodes::AddLine(std::string_view line) {
+  ++lines_;
+  fields_.Split(line, kCodeColumn + 1);
+  if (fields_.size() <= kCodeColumn)
+    throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
+                                             std::to_string(kCodeColumn) + Sjis(")。\"") +
+                                             source_ + Sjis("\" の ") + std::to_string(lines_) +
+                                             Sjis(" 行目の項目は ") +
+                                             std::to_string(fields_.size()) +
+                                             Sjis(" 個しかありません。"));
+  byCode_[RoundTripCp932(fields_[kCodeColumn])].push_back(
+      {RoundTripCp932(fields_[kPrefectureColumn]), RoundTripCp932(fields_[kCityColumn]),
+       RoundTripCp932(fields_[kTownColumn]), RoundTripCp932(fields_[kStreetColumn])});
+}
+
+BusinessCodes BusinessCodes::Read(const std::filesystem::path& path) {
+  BusinessCodes codes(PathForDisplay(path));
+  ForEachFileLine(path, [&codes](std::string_view line) { codes.AddLine(line); });
+  return codes;
+}
+
+std::span<const BusinessAddress> BusinessCodes::Find(std::string_view code) const {
+  const auto it = byCode_.find(std::string(code));
+  if (it == byCode_.end()) return {};
+  return it->second;
+}
+
+}  // namespace norven
