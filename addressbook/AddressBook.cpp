@@ -241,7 +241,7 @@ std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
   return RecordLines(DecodeTextBytes(ReadFileBytes(path)));
 }
 
-LoadedBook LoadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
+LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
   const std::string bytes = ReadFileBytes(path);
   const DetectedEncoding detected = DetectBookEncoding(bytes, wanted, true);
   LoadedBook book{{}, BookText(detected.encoding)};

@@ -16,7 +16,7 @@ struct LoadedBook {
 };
 
 // Reads an address book as below, in the encoding DetectBookEncoding gives for its bytes.
-LoadedBook LoadAddressBook(const std::filesystem::path& path, InputEncoding wanted);
+LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted);
 
 // Reads an address book into record lines: decoded (UTF-8 / UTF-16 mark, else cp932) to cp932,
 // line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that

@@ -10,7 +10,9 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/BusinessCodes.h"
 #include "engine/CheckProgram.h"
+#include "engine/ExtraSettings.h"
 #include "engine/Verdict.h"
 #include "addressbook/AddressBook.h"
 #include "platform/Cp932.h"
@@ -84,7 +86,25 @@ size_t ResultColumns(const CheckOptions& o) {
   return o.tolerant ? kTolerantResultColumns : kResultColumns;
 }
 
-void PrintSummary(const std::vector<std::string>& table, size_t columns, double seconds) {
+const char* EncodingName(BookEncoding encoding) {
+  switch (encoding) {
+    case BookEncoding::Utf8:
+      return "utf-8";
+    case BookEncoding::Utf16LE:
+      return "utf-16le";
+    case BookEncoding::Utf16BE:
+      return "utf-16be";
+    case BookEncoding::Cp932:
+      break;
+  }
+  return "cp932";
+}
+
+void PrintSummary(const std::vector<std::string>& table, size_t columns, const BookText& book,
+                  double seconds) {
+  std::fprintf(stderr, "book encoding: %s\n", EncodingName(book.Encoding()));
+  std::fprintf(stderr, "undecodable bytes: %llu\n",
+               static_cast<unsigned long long>(book.UndecodableBytes()));
   std::array<size_t, 4> counts{};
   for (size_t r = 1; r < table.size(); ++r) {
     const std::string_view verdict = RowVerdict(table[r], columns);
@@ -100,17 +120,23 @@ void PrintSummary(const std::vector<std::string>& table, size_t columns, double 
 
 // Writes the export, piece by piece, to standard output or the output file (which appears only
 // when complete). Returns what went wrong, or "".
-std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& table) {
+std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& table,
+                        const BookText& book) {
   try {
     std::unique_ptr<NewFile> file;
     if (o.output) {
       file = o.force ? NewFile::Replacing(*o.output) : NewFile::Create(*o.output);
       if (!file) return Shown(*o.output) + ": exists (--force replaces it)";
     }
+    // --encoding overrides the book's export encoding; utf-8 then has no mark, as it always had.
+    const ExportEncoding encoding = !o.encoding ? ExportEncodingFor(book)
+                                    : *o.encoding == OutputEncoding::Utf8 ? ExportEncoding::Utf8
+                                                                          : ExportEncoding::Cp932;
     int err = 0;
-    std::string utf8;
+    std::string encoded(ExportMark(encoding));
     WriteExportText(table, o.exportChoice, 1 << 20, [&](std::string_view piece) {
-      if (o.encoding == OutputEncoding::Utf8) piece = utf8 = Cp932ToUtf8(piece);
+      encoded += EncodeExportText(piece, encoding, book);
+      piece = encoded;
       if (file) {
         file->Write(piece);
         return;
@@ -122,6 +148,7 @@ std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& t
         else if (errno != EINTR)
           err = errno;
       }
+      encoded.clear();
     }, ResultColumns(o));
     if (err != 0) return "standard output: " + SystemErrorTextUtf8(err);
     if (file) file->Commit();
@@ -164,8 +191,11 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
   }
 
   std::vector<std::string> lines;
+  BookText book;
   try {
-    lines = LoadAddressBook(o.book);
+    LoadedBook loaded = ReadAddressBook(o.book, o.inputEncoding);
+    lines = std::move(loaded.lines);
+    book = std::move(loaded.text);
   } catch (const PlatformError& e) {
     PrintError(Cp932ToUtf8(e.what()));
     return kExitDataError;
@@ -173,10 +203,26 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
 
   StderrSink sink;
   const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
+  bool businessCodes = false;
+  try {
+    businessCodes = o.businessCodes ? *o.businessCodes : ExtraSettingsFile(dataDir).Read().businessCodes;
+  } catch (const PlatformError& e) {
+    PrintError(Cp932ToUtf8(e.what()));
+    return kExitDataError;
+  }
   CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
   if (program.TerminationRequested()) return kExitDataError;  // the report is printed
   program.SetMatchModeOverride(o.mode);
   program.SetTolerant(o.tolerant);
+  if (!o.quiet && !program.PostalData().note.empty()) PrintError(program.PostalData().note);
+  try {
+    if (!program.SetBusinessCodes(businessCodes) && businessCodes && !o.quiet)
+      PrintError(std::string("business codes: no ") + kBusinessCodesName + " in " +
+                 dataDir.string() + ", codes are looked up in the postal data only");
+  } catch (const PlatformError& e) {
+    PrintError(Cp932ToUtf8(e.what()));
+    return kExitDataError;
+  }
 
   const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar;
@@ -201,14 +247,14 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
       return kExitDataError;
   }
 
-  if (std::string problem = WriteOutput(o, result.table); !problem.empty()) {
+  if (std::string problem = WriteOutput(o, result.table, book); !problem.empty()) {
     PrintError(problem);
     return kExitDataError;
   }
 
   if (!o.quiet) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    PrintSummary(result.table, ResultColumns(o), took.count());
+    PrintSummary(result.table, ResultColumns(o), book, took.count());
   }
   return kExitCompleted;
 }

@@ -79,8 +79,8 @@ const std::string& CheckUsage() {
       "Checks every record's postal code and address against KEN_ALL.CSV and writes the export\n"
       "file of the results window.\n"
       "\n"
-      "  --data-dir DIR      folder holding KEN_ALL.CSV and setup.dat (default: data/ beside the\n"
-      "                      program)\n"
+      "  --data-dir DIR      folder holding KEN_ALL.CSV (or utf_ken_all.csv), JIGYOSYO.CSV,\n"
+      "                      setup.dat and settings.dat (default: data/ beside the program)\n"
       "  --header            the first record line holds column names\n"
       "  --postal N          postal code column (required); columns count from 1\n"
       "  --name N  --name2 N  --address N  --address2 N  --address3 N  --address4 N\n"
@@ -99,8 +99,15 @@ const std::string& CheckUsage() {
       "  --output FILE       write the export there (default: standard output); an existing file\n"
       "                      is never replaced unless --force is given\n"
       "  --force             let --output replace an existing file\n"
+      "  --business-codes[=on|off]\n"
+      "                      look up codes that KEN_ALL.CSV lacks in JIGYOSYO.CSV (default: the\n"
+      "                      setting in settings.dat, off when there is none)\n"
+      "  --input-encoding auto|cp932|utf-8\n"
+      "                      of an address book without a byte-order mark (default auto: UTF-8\n"
+      "                      when the book is valid UTF-8 holding non-ASCII text, else cp932)\n"
       "  --encoding cp932|utf-8\n"
-      "                      of the output (default cp932, the export file's own)\n"
+      "                      of the output (default: UTF-8 with a byte-order mark for a book read\n"
+      "                      as UTF-8, else cp932, the export file's own)\n"
       "  --quiet             no progress bar or summary\n"
       "  --help              this text\n"
       "\n"
@@ -150,6 +157,17 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       if (!flag(o.help)) return fail(arg + " takes no value");
       continue;
     }
+    if (arg == "--business-codes") {
+      if (o.businessCodes) return fail(arg + " is given more than once");
+      if (!inlineValue || *inlineValue == "on") {
+        o.businessCodes = true;
+      } else if (*inlineValue == "off") {
+        o.businessCodes = false;
+      } else {
+        return fail(arg + "=" + *inlineValue + ": on or off expected");
+      }
+      continue;
+    }
     if (arg == "--header" || arg == "--quiet" || arg == "--force" || arg == "--tolerant") {
       bool& target = arg == "--header"  ? o.header
                      : arg == "--quiet" ? o.quiet
@@ -164,7 +182,7 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
     for (const auto& c : kColumnOptions)
       if (arg == c.name) column = &c;
     if (column == nullptr && arg != "--data-dir" && arg != "--mode" && arg != "--export" &&
-        arg != "--output" && arg != "--encoding")
+        arg != "--output" && arg != "--encoding" && arg != "--input-encoding")
       return fail("unknown option " + arg);
     std::string value;
     if (inlineValue) {
@@ -204,6 +222,16 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
         o.encoding = OutputEncoding::Utf8;
       } else {
         return fail("--encoding " + value + ": cp932 or utf-8 expected");
+      }
+    } else if (arg == "--input-encoding") {
+      if (value == "auto") {
+        o.inputEncoding = InputEncoding::Auto;
+      } else if (value == "cp932") {
+        o.inputEncoding = InputEncoding::Cp932;
+      } else if (value == "utf-8" || value == "utf8") {
+        o.inputEncoding = InputEncoding::Utf8;
+      } else {
+        return fail("--input-encoding " + value + ": auto, cp932 or utf-8 expected");
       }
     }
   }

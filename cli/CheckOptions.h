@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/BookEncoding.h"
 #include "addressbook/ColumnMap.h"
 #include "engine/MatchModeFile.h"
 
@@ -23,7 +24,10 @@ struct CheckOptions {
   int exportChoice = 1;                          // 1-7 as in the results window
   std::optional<std::filesystem::path> output;   // default: standard output
   bool force = false;                            // --output may replace an existing file
-  OutputEncoding encoding = OutputEncoding::Cp932;
+  std::optional<OutputEncoding> encoding;        // default: UTF-8 with a mark for a UTF-8 book,
+                                                 // else cp932
+  InputEncoding inputEncoding = InputEncoding::Auto;  // of a book without a byte-order mark
+  std::optional<bool> businessCodes;             // instead of settings.dat
   bool quiet = false;
   bool help = false;
 };

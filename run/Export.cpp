@@ -165,10 +165,26 @@ std::string ExportFileName(int n) {
   return "ノルヴェンエクスポートファイル(" + std::to_string(n) + ").csv";
 }
 
+ExportEncoding ExportEncodingFor(const BookText& book) {
+  return book.ExportsUtf8() ? ExportEncoding::Utf8WithMark : ExportEncoding::Cp932;
+}
+
+std::string_view ExportMark(ExportEncoding encoding) {
+  return encoding == ExportEncoding::Utf8WithMark ? "\xEF\xBB\xBF" : "";
+}
+
+std::string EncodeExportText(std::string_view cp932, ExportEncoding encoding,
+                             const BookText& book) {
+  return encoding == ExportEncoding::Cp932 ? book.ToCp932(cp932) : book.ToUtf8(cp932);
+}
+
 std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& lines) {
-  std::string bytes;
-  for (const auto& line : lines) bytes.append(line).append("\r\n");
+                                      const std::vector<std::string>& lines,
+                                      const BookText& book) {
+  std::string text;
+  for (const auto& line : lines) text.append(line).append("\r\n");
+  const ExportEncoding encoding = ExportEncodingFor(book);
+  const std::string bytes = std::string(ExportMark(encoding)) + EncodeExportText(text, encoding, book);
   // Each name is created exclusively: a name taken by a file, a folder or anything else, even one
   // that appears while we look, moves on to the next number.
   for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {

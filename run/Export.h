@@ -6,9 +6,24 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/BookText.h"
 #include "run/ResultRow.h"
 
 namespace norven {
+
+// How the export's bytes are written. Export text is cp932 (as the result rows); a book read as
+// UTF-8 has its export in UTF-8 with a byte-order mark (Excel then reads it as UTF-8), so that no
+// character of the book is lost; every other book's export is cp932, as it always was.
+enum class ExportEncoding { Cp932, Utf8, Utf8WithMark };
+
+ExportEncoding ExportEncodingFor(const BookText& book);
+
+// The bytes a file in that encoding starts with: the UTF-8 byte-order mark, or nothing.
+std::string_view ExportMark(ExportEncoding encoding);
+
+// Export text (cp932, whole lines) as the file's bytes. book's own characters are written as read
+// in UTF-8, and as "?" in cp932.
+std::string EncodeExportText(std::string_view cp932, ExportEncoding encoding, const BookText& book);
 
 // Export choices 0-7 of the results window ("［未選択］", "１．すべて", ...), cp932.
 const std::vector<std::string>& ExportChoiceItems();
@@ -45,10 +60,12 @@ void WriteExportText(const std::vector<std::string>& resultTable, int choice, si
 // "ノルヴェンエクスポートファイル(n).csv".
 std::string ExportFileName(int n);
 
-// Writes the lines (cp932, CR LF, no mark) to a new file in folder under the first free export
-// name; never overwrites. A failed write removes its partial file. Returns the created path.
-// Throws PlatformError.
+// Writes the lines (cp932, each followed by CR LF) to a new file in folder under the first free
+// export name, in the export encoding of the book (cp932 without a mark by default); never
+// overwrites. A failed write removes its partial file. Returns the created path. Throws
+// PlatformError.
 std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& lines);
+                                      const std::vector<std::string>& lines,
+                                      const BookText& book = BookText());
 
 }  // namespace norven

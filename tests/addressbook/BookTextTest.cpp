@@ -165,13 +165,13 @@ TEST(BookTextTest, LoadsAUtf8BookAsItsCp932Twin) {
   const std::string utf8 = "氏名,郵便番号,住所\r\n\"山田 太郎\",100-0001,東京都千代田区千代田\r\n";
   test::WriteBytes(dir / "u.csv", utf8);
   test::WriteBytes(dir / "s.csv", S(utf8));
-  const LoadedBook u = LoadAddressBook(dir / "u.csv", InputEncoding::Auto);
-  const LoadedBook s = LoadAddressBook(dir / "s.csv", InputEncoding::Auto);
+  const LoadedBook u = ReadAddressBook(dir / "u.csv", InputEncoding::Auto);
+  const LoadedBook s = ReadAddressBook(dir / "s.csv", InputEncoding::Auto);
   EXPECT_EQ(u.text.Encoding(), BookEncoding::Utf8);
   EXPECT_EQ(s.text.Encoding(), BookEncoding::Cp932);
   EXPECT_EQ(u.lines, s.lines);
   EXPECT_EQ(s.lines, LoadAddressBook(dir / "s.csv"));
-  const LoadedBook forced = LoadAddressBook(dir / "u.csv", InputEncoding::Cp932);
+  const LoadedBook forced = ReadAddressBook(dir / "u.csv", InputEncoding::Cp932);
   EXPECT_EQ(forced.lines, LoadAddressBook(dir / "u.csv"));  // today's mojibake, on request
 }
 

@@ -43,7 +43,32 @@ TEST(ParseCheckOptions, Defaults) {
   EXPECT_EQ(p.options.exportChoice, 1);
   EXPECT_FALSE(p.options.output);
   EXPECT_FALSE(p.options.dataDir);
-  EXPECT_EQ(p.options.encoding, OutputEncoding::Cp932);
+  EXPECT_FALSE(p.options.encoding);  // the book's: UTF-8 with a mark for a UTF-8 book, else cp932
+  EXPECT_EQ(p.options.inputEncoding, InputEncoding::Auto);
+  EXPECT_FALSE(p.options.businessCodes);
+}
+
+TEST(ParseCheckOptions, EncodingsAndBusinessCodes) {
+  struct Case {
+    std::vector<std::string> args;
+    InputEncoding input;
+    std::optional<bool> business;
+  };
+  const Case cases[] = {
+      {{"--input-encoding", "cp932"}, InputEncoding::Cp932, std::nullopt},
+      {{"--input-encoding=utf-8"}, InputEncoding::Utf8, std::nullopt},
+      {{"--input-encoding", "auto", "--business-codes"}, InputEncoding::Auto, true},
+      {{"--business-codes=on"}, InputEncoding::Auto, true},
+      {{"--business-codes=off"}, InputEncoding::Auto, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--postal", "1", "b.csv"});
+    const ParsedOptions p = ParseCheckOptions(args);
+    ASSERT_EQ(p.error, "") << ::testing::PrintToString(c.args);
+    EXPECT_EQ(p.options.inputEncoding, c.input);
+    EXPECT_EQ(p.options.businessCodes, c.business);
+  }
 }
 
 TEST(ParseCheckOptions, ExportChoiceNames) {
@@ -92,6 +117,10 @@ TEST(ParseCheckOptions, UsageErrors) {
       {{"--postal", "1", "--mode", "some", "b.csv"}, "--mode some"},
       {{"--postal", "1", "--export", "8", "b.csv"}, "--export 8"},
       {{"--postal", "1", "--encoding", "latin1", "b.csv"}, "--encoding latin1"},
+      {{"--postal", "1", "--input-encoding", "sjis", "b.csv"}, "--input-encoding sjis"},
+      {{"--postal", "1", "--business-codes=yes", "b.csv"}, "--business-codes=yes: on or off"},
+      {{"--postal", "1", "--business-codes", "--business-codes=off", "b.csv"},
+       "--business-codes is given more than once"},
       {{"--postal", "1", "--force", "b.csv"}, "--force needs --output"},
       {{"--postal", "1", "--quiet=yes", "b.csv"}, "--quiet takes no value"},
       {{"--postal", "1", "--colour", "b.csv"}, "unknown option --colour"},

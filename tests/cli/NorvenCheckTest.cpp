@@ -316,5 +316,93 @@ TEST_F(NorvenCheckTest, RealPostalData) {
   EXPECT_EQ(SplitTextLines(ran.out).size(), records + 2);
 }
 
+// A UTF-8 book without a mark gives the verdicts of its cp932 twin; its export is UTF-8 with a mark
+// and keeps the characters cp932 lacks; --encoding still decides when given.
+TEST_F(NorvenCheckTest, Utf8BookWithoutMark) {
+  const std::string twin = test::ReadBytes(book_);
+  const std::string utf8 = Cp932ToUtf8(twin);
+  // 𠮷 and 髙 in a name, in the book only (not in the cp932 twin).
+  const size_t firstRecord = utf8.find('\n') + 1;
+  test::WriteBytes(book_, utf8.substr(0, firstRecord) + "𠮷田 髙" +
+                              utf8.substr(utf8.find(',', firstRecord)));
+  const Ran ran = Run(Args({book_.string()}));
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  const std::string expected = "\xEF\xBB\xBF" + Cp932ToUtf8(header_) + "𠮷田 髙" +
+                               Cp932ToUtf8(rows_[0]).substr(Cp932ToUtf8(rows_[0]).find(',')) +
+                               Cp932ToUtf8(rows_[1] + rows_[2] + rows_[3] + rows_[4]);
+  EXPECT_EQ(ran.out, expected);
+  EXPECT_NE(ran.err.find("book encoding: utf-8\n"), std::string::npos) << ran.err;
+  EXPECT_NE(ran.err.find("undecodable bytes: 0\n"), std::string::npos) << ran.err;
+
+  struct Case {
+    V options;
+    std::string out;
+  };
+  const std::string rows = header_ + "?" + S("田 髙") + rows_[0].substr(rows_[0].find(',')) +
+                           rows_[1] + rows_[2] + rows_[3] + rows_[4];
+  const Case cases[] = {
+      {{"--encoding", "cp932"}, rows},
+      {{"--encoding", "utf-8"}, expected.substr(3)},  // no mark, as --encoding utf-8 always wrote
+  };
+  for (const auto& c : cases) {
+    V args = c.options;
+    args.push_back(book_.string());
+    const Ran forced = Run(Args(args));
+    EXPECT_EQ(forced.status, 0) << forced.err;
+    EXPECT_EQ(forced.out, c.out);
+  }
+  // Read as cp932 on request: today's mojibake, every address unmatched.
+  const Ran asCp932 = Run(Args({"--input-encoding", "cp932", book_.string()}));
+  EXPECT_NE(asCp932.err.find("ＯＫ！: 0\n"), std::string::npos) << asCp932.err;
+}
+
+TEST_F(NorvenCheckTest, UndecodableBytesAreCounted) {
+  test::WriteBytes(book_, "a,999-0001,\x82\xFF\r\n");
+  const Ran ran = Run(Args({book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("book encoding: cp932\nundecodable bytes: 2\n"), std::string::npos)
+      << ran.err;
+}
+
+// Business codes: from settings.dat, or --business-codes over it.
+TEST_F(NorvenCheckTest, BusinessCodes) {
+  test::WriteBytes(book_, S("氏名,郵便番号,住所\r\nx,999-8001,甲県乙市丙町1\r\ny,9998001,甲県丁市\r\n"));
+  test::WriteBytes(dir_ / "data" / "JIGYOSYO.CSV",
+                   S("13101,\"ｶﾌﾞ\",\"株式会社\",\"甲県\",\"乙市\",\"丙町\",\"１－２\","
+                     "\"9998001\",\"999  \",\"乙\",0,0,0\r\n"));
+  const std::string found = header_ + S("x,,999-8001,甲県乙市丙町1,,,,甲県乙市丙町１－２,ＯＫ！\r\n"
+                                        "y,,9998001,甲県丁市,,,,甲県乙市丙町１－２,住所アンマッチ！\r\n");
+  const std::string notFound = header_ + S("x,,999-8001,甲県乙市丙町1,,,,？,住所変換エラー！\r\n"
+                                           "y,,9998001,甲県丁市,,,,？,住所変換エラー！\r\n");
+  struct Case {
+    const char* settings;  // nullptr: no settings.dat
+    V options;
+    std::string out;
+  };
+  const Case cases[] = {
+      {nullptr, {}, notFound},
+      {nullptr, {"--business-codes"}, found},
+      {"business-codes=on\r\n", {}, found},
+      {"business-codes=on\r\n", {"--business-codes=off"}, notFound},
+      {"tolerant=off\r\n", {"--business-codes=on"}, found},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const auto settings = dir_ / "data" / "settings.dat";
+    std::filesystem::remove(settings);
+    if (c.settings != nullptr) test::WriteBytes(settings, c.settings);
+    V args = {"--data-dir", (dir_ / "data").string(), "--header", "--name", "1", "--postal", "2",
+              "--address", "3"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back(book_.string());
+    const Ran ran = Run(args);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.out, c.out);
+    if (c.settings != nullptr) {
+      EXPECT_EQ(test::ReadBytes(settings), c.settings);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace norven

@@ -108,10 +108,58 @@ const std::vector<BadInput>& Cases() {
          test::WriteBytes(file, bytes.substr(0, bytes.size() - 40));
        },
        1, "アプリケーションを終了します！"},
-      {"PostalDataNotShiftJis",  // UTF-8 without a mark: names garble, nothing breaks
+      {"PostalDataNotShiftJis",  // UTF-8 without a mark: read as the UTF-8 edition
        [](Scene& s) {
          const auto file = s.data / "KEN_ALL.CSV";
          test::WriteBytes(file, test::U(test::ReadBytes(file)));
+       },
+       0, ""},
+      {"Utf8EditionWithMark",
+       [](Scene& s) {
+         const auto file = s.data / "KEN_ALL.CSV";
+         test::WriteBytes(s.data / "utf_ken_all.csv", "\xEF\xBB\xBF" + test::U(test::ReadBytes(file)));
+         fs::remove(file);
+       },
+       0, ""},
+      {"Utf8EditionCutMidCharacter",
+       [](Scene& s) {
+         const auto file = s.data / "KEN_ALL.CSV";
+         const std::string utf8 = test::U(test::ReadBytes(file));
+         const size_t cut = utf8.rfind("\"", utf8.size() - 40) - 2;  // inside the character before
+         test::WriteBytes(s.data / "utf_ken_all.csv", utf8.substr(0, cut));
+         fs::remove(file);
+       },
+       1, "utf_ken_all.csv"},
+      {"BothEditions",
+       [](Scene& s) {
+         test::WriteBytes(s.data / "utf_ken_all.csv", "not used");
+         s.args = {"--business-codes"};  // no JIGYOSYO.CSV: noted, not an error
+       },
+       0, ""},
+      {"BusinessCodesCutMidLine",
+       [](Scene& s) {
+         test::WriteBytes(s.data / "JIGYOSYO.CSV",
+                          S("13101,\"ｶﾌﾞ\",\"株式会社\",\"甲県\",\"乙市\",\"丙町\",\"1\",\"9998001\","
+                            "\"999  \",\"乙\",0,0,0\r\n13101,\"ｶﾌﾞ\",\"株式"));
+         s.args = {"--business-codes"};
+       },
+       1, "JIGYOSYO.CSV"},
+      {"BusinessCodesIsAFolder",
+       [](Scene& s) {
+         fs::create_directory(s.data / "JIGYOSYO.CSV");
+         test::WriteBytes(s.data / "settings.dat", "business-codes=on\r\n");
+       },
+       1, "JIGYOSYO.CSV"},
+      {"DamagedSettingsFile",
+       [](Scene& s) { test::WriteBytes(s.data / "settings.dat", "business-codes=maybe\r\n"); }, 1,
+       "settings.dat"},
+      {"SettingsFileNotText",
+       [](Scene& s) { test::WriteBytes(s.data / "settings.dat", std::string("\0\xFF\xFE", 3)); }, 1,
+       "settings.dat"},
+      {"BookUtf8ForcedOnShiftJis",
+       [](Scene& s) {
+         Book(s, "x,999-0001,甲県乙市丙町1\r\n");
+         s.args = {"--input-encoding", "utf-8"};
        },
        0, ""},
       {"ZeroByteSettingsFile", [](Scene& s) { test::WriteBytes(s.data / "setup.dat", ""); }, 1,
@@ -162,6 +210,7 @@ TEST_P(BadInputTest, UserSeesWhatWentWrongAndLosesNothing) {
   const auto bookBefore = snapshot(s.book);
   const auto postalBefore = snapshot(s.data / "KEN_ALL.CSV");
   const auto settingsBefore = snapshot(s.data / "setup.dat");
+  const auto extraSettingsBefore = snapshot(s.data / "settings.dat");
   const auto outputBefore = snapshot(s.output);
 
   std::vector<std::string> argv = {NORVEN_CHECK_BINARY, "--data-dir", s.data.string(),
@@ -194,6 +243,7 @@ TEST_P(BadInputTest, UserSeesWhatWentWrongAndLosesNothing) {
                 lines[0] == MatchModeLine(MatchMode::SkipPrefecture) ||
                 lines[0] == MatchModeLine(MatchMode::NoMatching));
   }
+  EXPECT_EQ(snapshot(s.data / "settings.dat"), extraSettingsBefore) << "settings.dat changed";
   EXPECT_TRUE(fs::is_empty(s.tmp)) << "a work folder was left behind";
 }
 
