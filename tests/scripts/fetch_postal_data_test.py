@@ -26,6 +26,9 @@ SMALL_CSV = (
     '99999,"999  ","9999999","ﾃｽﾄｹﾝ","ﾃｽﾄｼ","ﾃｽﾄﾁｮｳ","試験県","試験市","試験町",0,0,0,0,0,0\r\n'
 ).encode("cp932")
 OLD_CSV = b"old file\r\n"
+SMALL_BUSINESS_CSV = (
+    '99999,"ﾃｽﾄ","試験株式会社","試験県","試験市","試験町","１－２","9999998","999  ","試験",0,0,0\r\n'
+).encode("cp932")
 
 SCRIPT = ""
 SHARED_ZIP = ""
@@ -93,6 +96,8 @@ class FetchPostalDataTest(unittest.TestCase):
             "other.zip": make_zip({"readme.txt": b"x", "data/KEN_ALL.CSV": SMALL_CSV}),
             "empty-entry.zip": make_zip({"KEN_ALL.CSV": b""}),
             "名前 空白.zip": make_zip({"KEN_ALL.CSV": SMALL_CSV}),
+            "jigyosyo.zip": make_zip({"JIGYOSYO.CSV": SMALL_BUSINESS_CSV}),
+            "utf_ken_all.zip": make_zip({"utf_ken_all.csv": SMALL_CSV.decode("cp932").encode()}),
         }
         for name, data in fixtures.items():
             with open(os.path.join(served, name), "wb") as f:
@@ -132,11 +137,11 @@ class FetchPostalDataTest(unittest.TestCase):
     def url(self, name):
         return self.base + "/" + name
 
-    def run_script(self, *args, env_url=None):
+    def run_script(self, *args, env_url=None, extra_env=None):
         env = {
             k: v
             for k, v in os.environ.items()
-            if "proxy" not in k.lower() and k != "NORVEN_POSTAL_DATA_URL"
+            if "proxy" not in k.lower() and not k.startswith("NORVEN_")
         }
         # Any address other than the loopback one goes to a dead proxy on 127.0.0.1, so a fault
         # that falls through to the built-in addresses fails here instead of leaving the machine.
@@ -150,7 +155,10 @@ class FetchPostalDataTest(unittest.TestCase):
             HOME=self.case_dir,
             TMPDIR=self.tmp_dir,
             NORVEN_POSTAL_DATA_URL=env_url or self.url("not-there.zip"),
+            NORVEN_UTF8_POSTAL_DATA_URL=self.url("not-there.zip"),
+            NORVEN_BUSINESS_CODES_URL=self.url("not-there.zip"),
         )
+        env.update(extra_env or {})
         return subprocess.run(
             ["bash", SCRIPT, "--data-dir", self.data_dir, *args],
             env=env,
@@ -318,6 +326,54 @@ class FetchPostalDataTest(unittest.TestCase):
                     self.assertEqual(self.snapshot(), before)
                     self.assertEqual(os.listdir(self.tmp_dir), [], "temporary files left behind")
         self.assertEqual(Handler.requests, [], "--zip must not download")
+
+    def test_business_codes_and_utf8_edition(self):
+        shared_jigyosyo = os.path.join(os.path.dirname(SHARED_ZIP), "jigyosyo.zip")
+        utf8 = SMALL_CSV.decode("cp932").encode()
+        # (case, arguments, environment, the file written, its content; None: a failure whose
+        # reason stderr gives)
+        cases = [
+            ("business codes from a URL", ["--business-codes", self.url("jigyosyo.zip")], {},
+             "JIGYOSYO.CSV", SMALL_BUSINESS_CSV),
+            ("business codes from their mirror variable", ["--business-codes"],
+             {"NORVEN_BUSINESS_CODES_URL": self.url("jigyosyo.zip")}, "JIGYOSYO.CSV",
+             SMALL_BUSINESS_CSV),
+            ("UTF-8 edition from a URL", ["--utf8", self.url("utf_ken_all.zip")], {},
+             "utf_ken_all.csv", utf8),
+            ("UTF-8 edition from its mirror variable", ["--utf8"],
+             {"NORVEN_UTF8_POSTAL_DATA_URL": self.url("utf_ken_all.zip")}, "utf_ken_all.csv", utf8),
+            ("UTF-8 edition from a zip file", ["--utf8", "--zip", self.zip_file("utf_ken_all.zip")],
+             {}, "utf_ken_all.csv", utf8),
+            ("ken_all.zip offered as business codes", ["--business-codes", self.url("small.zip")],
+             {}, "JIGYOSYO.CSV", "holds no JIGYOSYO.CSV"),
+            ("business codes offered as the UTF-8 edition", ["--utf8", self.url("jigyosyo.zip")],
+             {}, "utf_ken_all.csv", "holds no utf_ken_all.csv"),
+        ]
+        if os.path.isfile(shared_jigyosyo):
+            with zipfile.ZipFile(shared_jigyosyo) as z:
+                real = z.read("JIGYOSYO.CSV")
+            cases.append(("the real jigyosyo.zip", ["--business-codes", "--zip", shared_jigyosyo],
+                          {}, "JIGYOSYO.CSV", real))
+        for name, args, env, written, content in cases:
+            with self.subTest(name):
+                shutil.rmtree(self.data_dir, ignore_errors=True)
+                self.write_old()  # KEN_ALL.CSV: never touched by the other two
+                before = self.snapshot()
+                proc = self.run_script(*args, extra_env=env)
+                after = self.snapshot()
+                self.assertEqual(after["KEN_ALL.CSV"], OLD_CSV)
+                if isinstance(content, bytes):
+                    self.assert_ok(proc)
+                    self.assertEqual(after[written], content)
+                    self.assertEqual(sorted(after), sorted(["KEN_ALL.CSV", written]))
+                else:
+                    self.assertEqual(proc.returncode, 1, proc.stderr.decode())
+                    self.assertIn(content, proc.stderr.decode())
+                    self.assertIn(written + " is unchanged", proc.stderr.decode())
+                    self.assertEqual(after, before)
+                self.assertEqual(os.listdir(self.tmp_dir), [], "temporary files left behind")
+        proc = self.run_script("--utf8", "--business-codes")
+        self.assertEqual(proc.returncode, 2)
 
     def test_zip_usage_errors(self):
         for name, args in [
