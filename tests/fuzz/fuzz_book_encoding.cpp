@@ -8,6 +8,7 @@
 #include "addressbook/BookEncoding.h"
 #include "addressbook/BookText.h"
 #include "platform/Cp932.h"
+#include "platform/Utf8.h"
 
 using norven::BookEncoding;
 using norven::BookText;
@@ -21,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto whole = norven::DetectBookEncoding(bytes, InputEncoding::Auto, true);
   const auto prefix = norven::DetectBookEncoding(bytes.substr(0, cut), InputEncoding::Auto, false);
-  // A UTF-8 book is seen as UTF-8 from any prefix that holds a non-ASCII byte.
+  // A UTF-8 book is seen as UTF-8 from any prefix that holds a whole non-ASCII character.
   if (whole.encoding == BookEncoding::Utf8 && whole.markBytes == 0 &&
       prefix.encoding != BookEncoding::Utf8) {
-    for (char c : bytes.substr(0, cut))
-      if (static_cast<unsigned char>(c) >= 0x80) std::abort();
+    const std::string_view head = bytes.substr(0, cut);
+    for (size_t i = 0; i < head.size(); ++i) {
+      bool cutOff = false;
+      if (static_cast<unsigned char>(head[i]) >= 0x80 &&
+          norven::Utf8SequenceLength(head, i, &cutOff) > 0)
+        std::abort();
+    }
   }
   if (whole.markBytes > bytes.size()) std::abort();
 
