@@ -16,10 +16,11 @@
 #include <vector>
 
 #include "addressbook/AddressBook.h"
-#include "run/DiagnosisRun.h"
+#include "gui/common/FindControl.h"
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
+#include "run/DiagnosisRun.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ class BenchHost : public norven::RunHost {
   std::vector<std::string> GetRecordLines() const override { return lines; }
   norven::ColumnMap GetColumnMap() const override { return {1, 0, 2, 3, 4, 0, 0}; }
   bool HeaderOptionTicked() const override { return true; }
-  void Reset1Execute() override {}
+  void ResetAddressBook() override {}
   void RequestClose() override {}
   QWidget* MainWindow() override { return &main; }
   std::vector<std::string> lines;
@@ -130,7 +131,7 @@ int main(int argc, char** argv) {
       "run (Continue to results shown): best %.0f ms wall, %.0f ms CPU; median %.0f ms wall, "
       "%.0f ms CPU; of %d\n",
       runs.front(), runsCpu.front(), runs[runs.size() / 2], runsCpu[runsCpu.size() / 2], repeat);
-  std::printf("grid rows %d  peak memory %ld MiB\n", results.StringGrid1->model()->rowCount(),
-              PeakRssMiB());
+  std::printf("grid rows %d  peak memory %ld MiB\n",
+              FindControl<QTableView>(results, "StringGrid1")->model()->rowCount(), PeakRssMiB());
   return rows + 1 == host.lines.size() && sink.shown == 0 ? 0 : 1;
 }

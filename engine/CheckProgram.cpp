@@ -373,7 +373,6 @@ CheckProgram::CheckProgram(DataFolder data, MessageSink& sink)
 CheckProgram::~CheckProgram() = default;
 
 bool CheckProgram::TerminationRequested() const { return state_->terminationRequested; }
-const std::filesystem::path& CheckProgram::Folder() const { return state_->folder; }
 const std::filesystem::path& CheckProgram::WorkFolder() const { return state_->work.Path(); }
 
 void CheckProgram::SetPendingEventsHook(std::function<void()> hook) {

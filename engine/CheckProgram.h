@@ -44,7 +44,6 @@ class CheckProgram {
   CheckProgram& operator=(const CheckProgram&) = delete;
 
   bool TerminationRequested() const;
-  const std::filesystem::path& Folder() const;
   const std::filesystem::path& WorkFolder() const;  // empty when it could not be made
 
   // Called at the start of every record so that pending window events run (no-op by default).

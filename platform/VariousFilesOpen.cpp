@@ -25,13 +25,13 @@ std::optional<std::string> DocumentFolder(std::string_view path) {
   return directory;
 }
 
-int VariousFilesOpen::Open() {
-  if (fileName_.empty()) return 0;
+bool VariousFilesOpen::Open() {
+  if (fileName_.empty()) return false;
   // A web address has no folder to start in.
-  if (IsWebAddress(fileName_)) return opener_.Open(fileName_, {}) ? 1 : 0;
+  if (IsWebAddress(fileName_)) return opener_.Open(fileName_, {});
   const std::optional<std::string> directory = DocumentFolder(fileName_);
-  if (!directory) return 0;
-  return opener_.Open(fileName_, *directory) ? 1 : 0;
+  if (!directory) return false;
+  return opener_.Open(fileName_, *directory);
 }
 
 }  // namespace norven

@@ -22,9 +22,9 @@ class VariousFilesOpen {
   // path: the OS's own bytes, used whole.
   void SetFileName(std::string path) { fileName_ = std::move(path); }
 
-  // 1 when the desktop accepted the document, 0 otherwise (also for an empty name or a name
+  // True when the desktop accepted the document; false otherwise (also for an empty name or a name
   // without a folder, which the desktop is not asked about).
-  int Open();
+  bool Open();
 
  private:
   DesktopOpener& opener_;

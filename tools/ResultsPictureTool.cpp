@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "engine/CheckProgram.h"
+#include "gui/common/FindControl.h"
+#include "gui/common/UiFont.h"
+#include "gui/run/ResultForm.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
-#include "gui/run/ResultForm.h"
-#include "gui/common/UiFont.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
       // Narrow unused columns, so that the converted address and the verdict show too.
       const int widths[] = {80, 64, 96, 210, 64, 64, 64, 250, 104};
       for (int column = 0; column < 9; ++column)
-        form.StringGrid1->setColumnWidth(column, widths[column]);
+        FindControl<QTableView>(form, "StringGrid1")->setColumnWidth(column, widths[column]);
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
       if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);

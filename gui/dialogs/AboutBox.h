@@ -26,22 +26,20 @@ class TAboutBox : public QDialog {
   // "閉じる".
   void OKButtonClick() { accept(); }
 
-  // The lines of about.dat as read at creation (empty when it could not be read).
-  const std::vector<std::string>& AboutLines() const { return aboutLines_; }
-
-  QFrame* Panel1;
-  QLabel* ProgramIcon;
-  QLabel* ProductName1;
-  QLabel* ProductName2;
-  QLabel* Version;
-  QLabel* DataBase;
-  QLabel* Copyright;
-  QPushButton* OKButton;
-
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Controls, by the names the window's description uses (each is also its object name).
+  QFrame* Panel1 = nullptr;
+  QLabel* ProgramIcon = nullptr;
+  QLabel* ProductName1 = nullptr;
+  QLabel* ProductName2 = nullptr;
+  QLabel* Version = nullptr;
+  QLabel* DataBase = nullptr;
+  QLabel* Copyright = nullptr;
+  QPushButton* OKButton = nullptr;
+
   void ReadAboutFile(const std::filesystem::path& folder);
 
   std::vector<std::string> aboutLines_;

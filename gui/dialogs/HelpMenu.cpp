@@ -2,10 +2,10 @@
 
 #include <exception>
 
-#include "platform/Sjis.h"
-#include "platform/TextFile.h"
 #include "gui/common/DesktopServicesOpener.h"
 #include "platform/LinkFile.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
 #include "platform/VariousFilesOpen.h"
 
 namespace norven {
@@ -24,9 +24,9 @@ HelpMenu::~HelpMenu() = default;
 void HelpMenu::Manual1Click(OwnerHandle owner) {
   VariousFilesOpen document(*opener_);
   document.SetFileName((folder_ / "help" / "manual.pdf").string());
-  if (document.Open() != 0) return;
+  if (document.Open()) return;
   document.SetFileName((folder_ / "help" / "manual.html").string());
-  if (document.Open() != 0) return;
+  if (document.Open()) return;
   sink_.Show(owner, Sjis("ファイルのオープンエラーが発生しました！"), Sjis("エラー"), mb::kError);
 }
 

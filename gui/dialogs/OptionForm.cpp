@@ -70,7 +70,7 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
 
   for (QRadioButton* button : {RadioButton1, RadioButton2, RadioButton3}) {
     connect(button, &QRadioButton::toggled, this, [this](bool checked) {
-      if (checked) RadioButton1Click();
+      if (checked) MatchModeClick();
     });
   }
   connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
@@ -101,20 +101,20 @@ QRadioButton* TOptionForm::RadioButtonOf(MatchMode mode) const {
 
 void TOptionForm::FormShow() {
   // Selecting the stored mode below raises the radio buttons' click; it must not enable "確定".
-  ready_ = 0;
+  ready_ = false;
   Button1->setEnabled(false);
   try {
     QRadioButton* stored = RadioButtonOf(settings_.Read());
     stored->setChecked(true);
     stored->setFocus();
-    ready_ = 1;
+    ready_ = true;
   } catch (...) {
     Report(ReportTail::Terminate);
   }
 }
 
-void TOptionForm::RadioButton1Click() {
-  if (ready_ != 0) Button1->setEnabled(true);
+void TOptionForm::MatchModeClick() {
+  if (ready_) Button1->setEnabled(true);
 }
 
 void TOptionForm::Button1Click() {

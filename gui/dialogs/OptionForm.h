@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/MatchModeFile.h"
 #include "platform/ExceptionReport.h"
 #include "platform/MessageSink.h"
-#include "engine/MatchModeFile.h"
 
 class QGroupBox;
 class QPushButton;
@@ -28,33 +28,33 @@ class TOptionForm : public QDialog {
   // Runs each time the dialog is shown: reads the settings file (creating or repairing it) and
   // selects the stored mode; "確定" stays disabled until the user picks another one.
   void FormShow();
-  // Any radio button becoming selected: enables "確定" once the dialog is ready for the user.
-  void RadioButton1Click();
+  // Any of the three mode buttons becoming selected: enables "確定" once the dialog is ready for
+  // the user.
+  void MatchModeClick();
   // "確定": stores the selected mode and closes; a failed save keeps the dialog open.
   void Button1Click();
 
-  // The settings file's lines as last read or written here.
-  const std::vector<std::string>& SettingsLines() const { return settings_.Lines(); }
-  int Ready() const { return ready_; }
-
-  QGroupBox* GroupBox1;
-  QRadioButton* RadioButton1;
-  QRadioButton* RadioButton2;
-  QRadioButton* RadioButton3;
-  QPushButton* Button1;
-  QPushButton* Button2;
+  bool Ready() const { return ready_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Controls, by the names the window's description uses (each is also its object name).
+  QGroupBox* GroupBox1 = nullptr;
+  QRadioButton* RadioButton1 = nullptr;
+  QRadioButton* RadioButton2 = nullptr;
+  QRadioButton* RadioButton3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+
   QRadioButton* RadioButtonOf(MatchMode mode) const;
   void Report(ReportTail tail);  // inside a catch block
 
   MessageSink& sink_;
   std::function<void()> closeRequest_;
   MatchModeFile settings_;
-  int ready_ = 0;
+  bool ready_ = false;
 };
 
 }  // namespace norven

@@ -8,7 +8,7 @@
 
 namespace norven {
 
-int CsvFileChooser::Choose(QFileDialog& dialog) {
+bool CsvFileChooser::Choose(QFileDialog& dialog) {
   const QString currentDirectory = QDir::currentPath();
 
   dialog.setDirectory(QString::fromStdString(DesktopFolder().string()));
@@ -18,12 +18,12 @@ int CsvFileChooser::Choose(QFileDialog& dialog) {
     dialog.setNameFilter(QString::fromUtf8("すべてのファイル(*.*)"));
   if (dialog.windowTitle().isEmpty()) dialog.setWindowTitle(QString::fromUtf8("ファイルの参照"));
 
-  if (dialog.exec() != QDialog::Accepted) return 0;
+  if (dialog.exec() != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
-  if (files.isEmpty()) return 0;
+  if (files.isEmpty()) return false;
   path_ = files.front();
   QDir::setCurrent(currentDirectory);
-  return 1;
+  return true;
 }
 
 }  // namespace norven

@@ -12,10 +12,10 @@ class CsvFileChooser {
  public:
   CsvFileChooser() = default;
 
-  // Shows dialog modally, starting in the desktop folder with no file name. Returns 1 when the
-  // user confirmed a file (Path() then names it), 0 when the dialog was cancelled. The process's
-  // current directory is the same afterwards.
-  int Choose(QFileDialog& dialog);
+  // Shows dialog modally, starting in the desktop folder with no file name. True when the
+  // user confirmed a file (Path() then names it), false when the dialog was cancelled. The
+  // process's current directory is the same afterwards.
+  bool Choose(QFileDialog& dialog);
 
   const QString& Path() const { return path_; }
 

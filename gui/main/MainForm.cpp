@@ -4,13 +4,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QListView>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -20,19 +20,18 @@
 #include <stdexcept>
 
 #include "addressbook/AddressBook.h"
-#include "platform/ExceptionReport.h"
-#include "platform/Sjis.h"
-#include "gui/run/ProgressForm.h"
+#include "gui/common/QtText.h"
+#include "gui/common/UiFont.h"
 #include "gui/dialogs/AboutBox.h"
 #include "gui/dialogs/OptionForm.h"
 #include "gui/main/ToolBarPictures.h"
-#include "gui/common/UiFont.h"
-#include "gui/common/QtText.h"
+#include "gui/run/ProgressForm.h"
+#include "platform/ExceptionReport.h"
+#include "platform/Sjis.h"
 
 namespace norven {
 
 namespace {
-
 
 constexpr int kClientWidth = 324;
 constexpr int kClientHeight = 338;
@@ -55,9 +54,9 @@ const char* const kContinueHint = "続行：作業を進めます。";
 
 TMainForm::TMainForm(std::filesystem::path programFolder, MessageSink& sink, QWidget* parent)
     : QMainWindow(parent),
-      folder(std::move(programFolder)),
+      folder_(std::move(programFolder)),
       sink_(sink),
-      helpMenu_(folder, sink),
+      helpMenu_(folder_, sink),
       terminate_([] { QCoreApplication::exit(0); }),
       loadAddressBook_(LoadAddressBook) {
   setObjectName(QStringLiteral("MainForm"));
@@ -73,8 +72,8 @@ TMainForm::TMainForm(std::filesystem::path programFolder, MessageSink& sink, QWi
   ConnectHandlers();
 
   // Tool tips stay up 10 seconds: Qt's own display time for hints of this length.
-  ColumnMap.fill(0);
-  skipPathChange = 0;
+  columnMap_.fill(0);
+  skipPathChange_ = 0;
   Timer1->start();
   Edit1->setFocus();
   setFixedSize(kClientWidth, MainMenu1->sizeHint().height() + kClientHeight);
@@ -102,43 +101,47 @@ void TMainForm::BuildActionsAndMenus() {
   MainMenu1 = menuBar();
   MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
   struct Item {
-    QAction** action;
+    QAction** action;  // nullptr: a separator
     const char* name;
-    const char* text;  // nullptr: a separator
+    const char* text;
   };
   const auto addMenu = [this](QMenu** menu, const char* name, const char* title,
                               std::initializer_list<Item> items) {
     *menu = MainMenu1->addMenu(FromUtf8(title));
     (*menu)->setObjectName(QString::fromLatin1(name));
     for (const Item& item : items) {
-      *item.action =
-          item.text != nullptr ? (*menu)->addAction(FromUtf8(item.text)) : (*menu)->addSeparator();
+      if (item.action == nullptr) {
+        (*menu)->addSeparator();
+        continue;
+      }
+      *item.action = (*menu)->addAction(FromUtf8(item.text));
       (*item.action)->setObjectName(QString::fromLatin1(item.name));
     }
   };
+  constexpr Item kSeparator{nullptr, nullptr, nullptr};
   addMenu(&File1, "File1", "ファイル(&F)",
           {{&New1, "New1", "新規作成(&N)..."},
-           {&N1, "N1", nullptr},
+           kSeparator,
            {&Exit1, "Exit1", "アプリケーションの終了(&X)"}});
-  // _Continue1 and _Reset1 are linked to the actions (ConnectHandlers); _Continue1 has its own
-  // caption, _Reset1 that of Reset1.
+  // The Work menu's first two entries are linked to the actions (ConnectHandlers); the first has
+  // its own caption, the second that of Reset1.
   addMenu(&Work1, "Work1", "作業(&W)",
-          {{&_Continue1, "_Continue1", "続行(&C)..."},
-           {&_Reset1, "_Reset1", "リセット(&R)"},
-           {&N2, "N2", nullptr},
+          {{&Continue1Item, "Continue1Item", "続行(&C)..."},
+           {&Reset1Item, "Reset1Item", "リセット(&R)"},
+           kSeparator,
            {&Option, "Option", "オプション(&O)..."}});
   addMenu(&Help1, "Help1", "ヘルプ(&H)",
           {{&Manual1, "Manual1", "アプリケーション マニュアル(&M)"},
-           {&N3, "N3", nullptr},
+           kSeparator,
            {&Newest1, "Newest1", "最新版のダウンロード(&N)"},
-           {&N4, "N4", nullptr},
+           kSeparator,
            {&MyWebSite1, "MyWebSite1", "作者のホームページ(&H)"},
            {&MyWebSite2, "MyWebSite2", "ラグノートのダウンロード(&Y)"},
-           {&N5, "N5", nullptr},
+           kSeparator,
            {&About1, "About1", "バージョン情報(&A)..."}});
 
-  _Continue1->setEnabled(false);
-  _Reset1->setEnabled(false);
+  Continue1Item->setEnabled(false);
+  Reset1Item->setEnabled(false);
 }
 
 void TMainForm::BuildControls() {
@@ -174,7 +177,8 @@ void TMainForm::BuildControls() {
   }
   ToolButton1->setToolTip(FromUtf8(kContinueHint));
 
-  Label1 = new QLabel(FromUtf8("まず最初に、CSV形式の住所録ファイルを用意してください。"), ClientArea);
+  Label1 =
+      new QLabel(FromUtf8("まず最初に、CSV形式の住所録ファイルを用意してください。"), ClientArea);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(8, 34, 302, 12);
   QPalette navy = Label1->palette();
@@ -225,7 +229,7 @@ void TMainForm::BuildControls() {
     }
     auto* box = new QComboBox(GroupBox1);
     box->setObjectName(QStringLiteral("ComboBox%1").arg(r + 1));
-    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns, this);
+    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns_, this);
     box->setModel(columnLabels_);
     if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
     box->setGeometry(110, place.boxTop, 190, 20);
@@ -235,7 +239,8 @@ void TMainForm::BuildControls() {
     GreyAndDisable(box);
   }
 
-  OpenDialog1 = new QFileDialog(this, FromUtf8("CSVファイルの参照"), QString(), FromUtf8("CSVファイル(*.csv)"));
+  OpenDialog1 = new QFileDialog(this, FromUtf8("CSVファイルの参照"), QString(),
+                                FromUtf8("CSVファイル(*.csv)"));
   OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
   // Qt's own dialog: the same on every desktop, and its buttons can be captioned.
   OpenDialog1->setOption(QFileDialog::DontUseNativeDialog, true);
@@ -254,14 +259,14 @@ void TMainForm::BuildControls() {
 void TMainForm::ConnectHandlers() {
   // Menu items linked to an action follow its enabled state and run its handler.
   connect(Continue1, &QAction::changed, this, [this] {
-    _Continue1->setEnabled(Continue1->isEnabled());
+    Continue1Item->setEnabled(Continue1->isEnabled());
     ToolButton1->setToolTip(FromUtf8(kContinueHint));  // the button keeps its own hint
   });
-  connect(Reset1, &QAction::changed, this, [this] { _Reset1->setEnabled(Reset1->isEnabled()); });
+  connect(Reset1, &QAction::changed, this, [this] { Reset1Item->setEnabled(Reset1->isEnabled()); });
   connect(Continue1, &QAction::triggered, this, [this] { Continue1Execute(); });
-  connect(_Continue1, &QAction::triggered, this, [this] { Continue1Execute(); });
+  connect(Continue1Item, &QAction::triggered, this, [this] { Continue1Execute(); });
   connect(Reset1, &QAction::triggered, this, [this] { Reset1Execute(); });
-  connect(_Reset1, &QAction::triggered, this, [this] { Reset1Execute(); });
+  connect(Reset1Item, &QAction::triggered, this, [this] { Reset1Execute(); });
   connect(New1, &QAction::triggered, this, [this] { New1Click(); });
   connect(Exit1, &QAction::triggered, this, [this] { Exit1Click(); });
   connect(Option, &QAction::triggered, this, [this] { OptionClick(); });
@@ -279,13 +284,13 @@ void TMainForm::ConnectHandlers() {
   for (const ColumnRow& row : rows_) {
     if (row.check != nullptr)
       connect(row.check, &QCheckBox::toggled, this,
-              [this, check = row.check] { CheckBox2Click(check); });
+              [this, check = row.check] { ColumnCheckClick(check); });
     // Only the user's choices run the change handlers; the program's own selections do not.
     if (row.box == ComboBox3)
       connect(row.box, &QComboBox::activated, this, [this] { ComboBox3Change(); });
     else
       connect(row.box, &QComboBox::activated, this,
-              [this, box = row.box] { ComboBox1Change(box); });
+              [this, box = row.box] { ColumnBoxChange(box); });
   }
   Edit1->installEventFilter(this);
   Button1->installEventFilter(this);
@@ -324,16 +329,16 @@ QWidget* TMainForm::MainWindow() { return this; }
 
 void TMainForm::Timer1Timer() {
   // The first tick only counts; ticks 2-7 toggle Label1 (ending visible); tick 8 stops.
-  if (blinkCount == 0) {
-    ++blinkCount;
+  if (blinkCount_ == 0) {
+    ++blinkCount_;
     return;
   }
-  if (blinkCount > 6) {
+  if (blinkCount_ > 6) {
     Timer1->stop();
     return;
   }
   Label1->setHidden(!Label1->isHidden());
-  ++blinkCount;
+  ++blinkCount_;
 }
 
 void TMainForm::New1Click() {
@@ -363,7 +368,7 @@ void TMainForm::Continue1Execute() {
     static const std::string caption = Sjis("確認");
     if (ShowMessage(question, caption, mb::kConfirmation) != mb::kIdYes) return;
     if (progress_ == nullptr) return;
-    progress_->PrepareRun(static_cast<int>(fileLines.size()));
+    progress_->PrepareRun(static_cast<int>(fileLines_.size()));
     progress_->ResetRunState();
     progress_->exec();
   });
@@ -373,8 +378,8 @@ void TMainForm::Reset1Execute() {
   Guarded([this] {
     // Qt raises no change when an empty path box is cleared; a flag set then would swallow the
     // user's next edit, so it is set only when the clearing below really changes the text.
-    if (!Edit1->text().isEmpty()) skipPathChange = 1;
-    ColumnMap.fill(0);
+    if (!Edit1->text().isEmpty()) skipPathChange_ = 1;
+    columnMap_.fill(0);
     Continue1->setEnabled(false);
     Reset1->setEnabled(false);
     Edit1->setFocus();

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "gui/main/ColumnLabelModel.h"
 #include "addressbook/ColumnMap.h"
-#include "platform/MessageSink.h"
-#include "gui/run/RunHost.h"
 #include "gui/dialogs/HelpMenu.h"
+#include "gui/main/ColumnLabelModel.h"
+#include "gui/run/RunHost.h"
+#include "platform/MessageSink.h"
 
 class QAction;
 class QCheckBox;
@@ -35,8 +35,8 @@ class TProgressForm;
 
 // The main window "ノルヴェンツール": choosing the address book (path box, browse button, header
 // option), mapping its columns to the seven rows of "出力する列の設定", and the workflow around
-// them (New, Continue, Reset, Options, Help, quit). Its intake handlers live in
-// intake/MainFormIntake.cpp.
+// them (New, Continue, Reset, Options, Help, quit). Its address book handlers live in
+// MainFormIntake.cpp.
 class TMainForm : public QMainWindow, public RunHost {
   Q_OBJECT
  public:
@@ -59,7 +59,7 @@ class TMainForm : public QMainWindow, public RunHost {
   std::vector<std::string> GetRecordLines() const override;
   norven::ColumnMap GetColumnMap() const override;
   bool HeaderOptionTicked() const override;
-  void Reset1Execute() override;
+  void ResetAddressBook() override { Reset1Execute(); }
   void RequestClose() override;
   QWidget* MainWindow() override;
 
@@ -68,6 +68,7 @@ class TMainForm : public QMainWindow, public RunHost {
   void New1Click();
   void Exit1Click();
   void Continue1Execute();
+  void Reset1Execute();
   void OptionClick();
   void About1Click();
   void Manual1Click();
@@ -85,14 +86,21 @@ class TMainForm : public QMainWindow, public RunHost {
   void CheckBox1Click();
   bool ListColumns(QObject* asker);
 
-  // Mapping its columns.
-  void CheckBox2Click(QCheckBox* sender);
-  void ComboBox1Change(QComboBox* sender);
+  // Mapping its columns: the check box of a row, the column box of a row (the postal code's box
+  // has a handler of its own).
+  void ColumnCheckClick(QCheckBox* sender);
+  void ColumnBoxChange(QComboBox* sender);
   void ComboBox3Change();
 
-  int SkipPathChange() const { return skipPathChange; }
-  int BlinkCount() const { return blinkCount; }
+  int SkipPathChange() const { return skipPathChange_; }
+  int BlinkCount() const { return blinkCount_; }
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Controls, by the names the window's description uses (each is also its object name).
   QMenuBar* MainMenu1 = nullptr;
   QWidget* ClientArea = nullptr;  // 324 x 338 below the menu bar
   QToolBar* ToolBar1 = nullptr;
@@ -126,28 +134,18 @@ class TMainForm : public QMainWindow, public RunHost {
 
   QMenu* File1 = nullptr;
   QAction* New1 = nullptr;
-  QAction* N1 = nullptr;
   QAction* Exit1 = nullptr;
   QMenu* Work1 = nullptr;
-  QAction* _Continue1 = nullptr;
-  QAction* _Reset1 = nullptr;
-  QAction* N2 = nullptr;
+  QAction* Continue1Item = nullptr;  // the Work menu's entries for the two actions
+  QAction* Reset1Item = nullptr;
   QAction* Option = nullptr;
   QMenu* Help1 = nullptr;
   QAction* Manual1 = nullptr;
-  QAction* N3 = nullptr;
   QAction* Newest1 = nullptr;
-  QAction* N4 = nullptr;
   QAction* MyWebSite1 = nullptr;
   QAction* MyWebSite2 = nullptr;
-  QAction* N5 = nullptr;
   QAction* About1 = nullptr;
 
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // One row of the column grid; row r fills ColumnMap slot r. Row 2 (postal code) has no check
   // box.
   struct ColumnRow {
@@ -173,7 +171,6 @@ class TMainForm : public QMainWindow, public RunHost {
   void UnlockColumnControls();
   void ResetColumnChoice();
   void ChangePath();
-  void RelabelColumns();
   int SlotOf(const QComboBox* box) const;
   int RowOf(const QCheckBox* check) const;
   // The last row whose use depends on row r (name 2 follows name, address 2-4 follow address 1).
@@ -181,14 +178,14 @@ class TMainForm : public QMainWindow, public RunHost {
   bool AcceptColumnChoice(QComboBox* box);
   void FollowLeadingRow(int slot);
 
-  std::filesystem::path folder;
+  std::filesystem::path folder_;
   MessageSink& sink_;
   HelpMenu helpMenu_;
-  std::vector<std::string> fileLines;
-  std::vector<std::string> columns;
-  int skipPathChange = 0;
-  norven::ColumnMap ColumnMap{};
-  int blinkCount = 0;  // ticks of Timer1; one main window per program, so once per run
+  std::vector<std::string> fileLines_;
+  std::vector<std::string> columns_;
+  int skipPathChange_ = 0;
+  norven::ColumnMap columnMap_{};
+  int blinkCount_ = 0;  // ticks of Timer1; one main window per program, so once per run
   std::array<ColumnRow, 7> rows_{};
   ColumnLabelModel* columnLabels_ = nullptr;  // the items of all seven column boxes
 

@@ -9,11 +9,11 @@
 
 #include "addressbook/AddressBookPath.h"
 #include "addressbook/ColumnConflict.h"
-#include "platform/CommaText.h"
 #include "gui/main/CsvFileChooser.h"
+#include "gui/main/MainForm.h"
+#include "platform/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
-#include "gui/main/MainForm.h"
 
 namespace norven {
 
@@ -100,7 +100,7 @@ void TMainForm::Edit1Change() {
 }
 
 void TMainForm::ResetColumnChoice() {
-  ColumnMap.fill(0);
+  columnMap_.fill(0);
   Continue1->setEnabled(false);
   CheckBox1->setChecked(false);
   CheckBox2->setChecked(false);
@@ -123,8 +123,8 @@ void TMainForm::ResetColumnChoice() {
 }
 
 void TMainForm::ChangePath() {
-  if (skipPathChange != 0) {
-    skipPathChange = 0;
+  if (skipPathChange_ != 0) {
+    skipPathChange_ = 0;
     return;
   }
   ResetColumnChoice();
@@ -155,9 +155,9 @@ bool TMainForm::ListColumns(QObject* asker) {
     const std::filesystem::path path(Edit1->text().toStdString());
     if (!ProbeAddressBook(path)) return false;
     std::vector<std::string> lines = loadAddressBook_(path);
-    fileLines = std::move(lines);
-    if (fileLines.empty()) return false;
-    columns = SplitCommaText(fileLines.front());
+    fileLines_ = std::move(lines);
+    if (fileLines_.empty()) return false;
+    columns_ = SplitCommaText(fileLines_.front());
   }
   columnLabels_->List(CheckBox1->isChecked());
   for (const ColumnRow& row : rows_) row.box->setCurrentIndex(0);
@@ -166,7 +166,7 @@ bool TMainForm::ListColumns(QObject* asker) {
 
 void TMainForm::CheckBox1Click() {
   Guarded([this] {
-    ColumnMap.fill(0);
+    columnMap_.fill(0);
     Continue1->setEnabled(false);
     ResetColumnBox(ComboBox1);
     CheckBox3->setEnabled(false);
@@ -187,7 +187,7 @@ void TMainForm::Button1Click() {
   Guarded([this] {
     CsvFileChooser chooser;
     // Setting the same text again raises no change, so the same file is not read twice.
-    if (chooser.Choose(*OpenDialog1) == 1) Edit1->setText(chooser.Path());
+    if (chooser.Choose(*OpenDialog1)) Edit1->setText(chooser.Path());
   });
 }
 
@@ -203,7 +203,7 @@ void TMainForm::Button1Exit() {
 
 // ---- mapping the columns
 
-void TMainForm::CheckBox2Click(QCheckBox* sender) {
+void TMainForm::ColumnCheckClick(QCheckBox* sender) {
   Guarded([this, sender] {
     const int row = RowOf(sender);
     if (row < 0) return;
@@ -213,7 +213,7 @@ void TMainForm::CheckBox2Click(QCheckBox* sender) {
     }
     // Unticking clears this row and every row that depends on it: slots first, then controls.
     const int last = LastFollower(row);
-    for (int r = row; r <= last; ++r) ColumnMap[r] = 0;
+    for (int r = row; r <= last; ++r) columnMap_[r] = 0;
     rows_[row].box->setCurrentIndex(0);
     GreyAndDisable(rows_[row].box);
     for (int r = row + 1; r <= last; ++r) {
@@ -237,11 +237,11 @@ bool TMainForm::AcceptColumnChoice(QComboBox* box) {
     states[i] = {rows_[i].box->currentIndex(), rows_[i].box->currentText().toStdString()};
   const ColumnConflict conflict = FindColumnConflict(states, slot);
   if (conflict == kNoConflict) {
-    ColumnMap[slot] = box->currentIndex();
+    columnMap_[slot] = box->currentIndex();
     return true;
   }
   ShowMessage(conflict == kSameColumn ? sameColumn : sameLabel, Sjis("エラー"), mb::kError);
-  box->setCurrentIndex(ColumnMap[slot]);  // back to the last accepted choice
+  box->setCurrentIndex(columnMap_[slot]);  // back to the last accepted choice
   return false;
 }
 
@@ -256,13 +256,13 @@ void TMainForm::FollowLeadingRow(int slot) {
   // The leading row lost its column: the rows after it lose theirs; their ticks stay.
   for (int r = next; r <= LastFollower(slot); ++r) {
     rows_[r].check->setEnabled(false);
-    ColumnMap[r] = 0;
+    columnMap_[r] = 0;
     rows_[r].box->setCurrentIndex(0);
     GreyAndDisable(rows_[r].box);
   }
 }
 
-void TMainForm::ComboBox1Change(QComboBox* sender) {
+void TMainForm::ColumnBoxChange(QComboBox* sender) {
   Guarded([this, sender] {
     const int slot = SlotOf(sender);
     if (slot < 0) return;
@@ -280,9 +280,9 @@ void TMainForm::ComboBox3Change() {
 
 // ---- hand-over to the run
 
-std::vector<std::string> TMainForm::GetRecordLines() const { return fileLines; }
+std::vector<std::string> TMainForm::GetRecordLines() const { return fileLines_; }
 
-norven::ColumnMap TMainForm::GetColumnMap() const { return ColumnMap; }
+norven::ColumnMap TMainForm::GetColumnMap() const { return columnMap_; }
 
 bool TMainForm::HeaderOptionTicked() const { return CheckBox1->isChecked(); }
 

@@ -14,15 +14,16 @@
 #include <QWidget>
 #include <iostream>
 
-#include "platform/Cp932.h"
-#include "platform/Sjis.h"
-#include "gui/run/ProgressForm.h"
-#include "gui/run/ResultForm.h"
+#include "gui/common/FindControl.h"
+#include "gui/common/QtMessageSink.h"
 #include "gui/dialogs/AboutBox.h"
+#include "gui/dialogs/OptionForm.h"
 #include "gui/main/Application.h"
 #include "gui/main/MainForm.h"
-#include "gui/dialogs/OptionForm.h"
-#include "gui/common/QtMessageSink.h"
+#include "gui/run/ProgressForm.h"
+#include "gui/run/ResultForm.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
 
 namespace norven {
 
@@ -51,9 +52,11 @@ void SaveMenus(TMainForm& main, const QDir& folder) {
   const struct {
     QMenu* menu;
     const char* name;
-  } menus[] = {{main.File1, "menu-file"}, {main.Work1, "menu-work"}, {main.Help1, "menu-help"}};
+  } menus[] = {{FindControl<QMenu>(main, "File1"), "menu-file"},
+               {FindControl<QMenu>(main, "Work1"), "menu-work"},
+               {FindControl<QMenu>(main, "Help1"), "menu-help"}};
   for (const auto& m : menus) {
-    m.menu->popup(main.mapToGlobal(QPoint(0, main.MainMenu1->height())));
+    m.menu->popup(main.mapToGlobal(QPoint(0, FindControl<QMenuBar>(main, "MainMenu1")->height())));
     Settle();
     Save(*m.menu, folder, m.name);
     m.menu->hide();
@@ -96,22 +99,23 @@ void SaveLoadedMainWindow(TMainForm& main, const QDir& folder) {
                   "見本 太郎,ミホン タロウ,999-9999,見本県,見本市見本町,1-2-3,見本ビル\r\n")
                  .c_str());
   file.close();
-  main.Edit1->setText(path);
-  main.CheckBox1->click();
-  main.CheckBox2->setChecked(true);
-  main.ComboBox1->setCurrentIndex(1);
-  main.ComboBox1Change(main.ComboBox1);
-  main.ComboBox3->setCurrentIndex(3);
+  FindControl<QLineEdit>(main, "Edit1")->setText(path);
+  FindControl<QCheckBox>(main, "CheckBox1")->click();
+  FindControl<QCheckBox>(main, "CheckBox2")->setChecked(true);
+  FindControl<QComboBox>(main, "ComboBox1")->setCurrentIndex(1);
+  main.ColumnBoxChange(FindControl<QComboBox>(main, "ComboBox1"));
+  FindControl<QComboBox>(main, "ComboBox3")->setCurrentIndex(3);
   main.ComboBox3Change();
-  main.CheckBox4->setChecked(true);
-  main.ComboBox4->setCurrentIndex(7);
-  main.ComboBox1Change(main.ComboBox4);
+  FindControl<QCheckBox>(main, "CheckBox4")->setChecked(true);
+  FindControl<QComboBox>(main, "ComboBox4")->setCurrentIndex(7);
+  main.ColumnBoxChange(FindControl<QComboBox>(main, "ComboBox4"));
   Settle();
   Save(main, folder, "main-loaded");
-  main.ComboBox4->showPopup();
+  FindControl<QComboBox>(main, "ComboBox4")->showPopup();
   Settle();
-  if (QWidget* popup = main.ComboBox4->view()->window()) Save(*popup, folder, "main-column-list");
-  main.ComboBox4->hidePopup();
+  if (QWidget* popup = FindControl<QComboBox>(main, "ComboBox4")->view()->window())
+    Save(*popup, folder, "main-column-list");
+  FindControl<QComboBox>(main, "ComboBox4")->hidePopup();
   main.Reset1Execute();
   Settle();
 }
@@ -131,8 +135,8 @@ void SaveWindowSnapshots(Application& windows, const QString& folderName) {
   SaveMenus(main, folder);
   SaveLoadedMainWindow(main, folder);
 
-  main.OpenDialog1->setDirectory(QDir::homePath());
-  SaveShown(main.OpenDialog1, folder, "browse-dialog");
+  FindControl<QFileDialog>(main, "OpenDialog1")->setDirectory(QDir::homePath());
+  SaveShown(FindControl<QFileDialog>(main, "OpenDialog1"), folder, "browse-dialog");
   SaveMessageBoxes(main, folder);
 
   // Painted without showing: showing it would start a run.

@@ -11,20 +11,17 @@
 #include <QWindowStateChangeEvent>
 
 #include "engine/CheckProgram.h"
+#include "gui/common/QtText.h"
+#include "gui/common/UiFont.h"
+#include "gui/run/ResultForm.h"
+#include "gui/run/RunHost.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
-#include "gui/run/ResultForm.h"
 #include "run/ResultRow.h"
-#include "gui/run/RunHost.h"
-#include "gui/common/UiFont.h"
-#include "gui/common/QtText.h"
 
 namespace norven {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& sink, RunHost& host,
                              TResultForm& results, QWidget* parent)
@@ -40,14 +37,18 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
   setFixedSize(416, 108);
 
   GroupBox1 = new QGroupBox(FromUtf8("進捗状況"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(8, 8, 400, 56);
   Label1 = new QLabel(QStringLiteral("0%"), GroupBox1);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   Label1->setGeometry(360, 10, 32, std::max(12, Label1->fontMetrics().height()));
   ProgressBar1 = new QProgressBar(GroupBox1);
+  ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
   ProgressBar1->setGeometry(8, 24, 384, 16);
   ProgressBar1->setTextVisible(false);
   Button1 = new QPushButton(FromUtf8("キャンセル"), this);
+  Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(328, 80, 80, 20);
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, &TProgressForm::Button1Click);
@@ -68,7 +69,7 @@ void TProgressForm::PrepareRun(int maximum) {
   ProgressBar1->setValue(0);
 }
 
-void TProgressForm::ResetRunState() { runState_ = 0; }
+void TProgressForm::ResetRunState() { runState_ = RunState::Ready; }
 
 void TProgressForm::setVisible(bool visible) {
   // Centred on the screen rather than on the main window.
@@ -113,11 +114,11 @@ void TProgressForm::done(int result) {
   QDialog::done(result);
 }
 
-void TProgressForm::Button1Click() { runState_ = -1; }
+void TProgressForm::Button1Click() { runState_ = RunState::Cancelled; }
 
 void TProgressForm::FormActivate() {
-  if (runState_ != 0 || !isVisible()) return;
-  runState_ = 1;
+  if (runState_ != RunState::Ready || !isVisible()) return;
+  runState_ = RunState::Started;
   running_ = true;
   RunDiagnosis();
   running_ = false;
@@ -155,7 +156,7 @@ void TProgressForm::RunDiagnosis() {
   checked_ = 0;
   sinceEvents_.invalidate();
   RunCallbacks callbacks;
-  callbacks.keepGoing = [this] { return runState_ == 1; };
+  callbacks.keepGoing = [this] { return runState_ == RunState::Started; };
   callbacks.progress = [this](std::size_t line, std::size_t lines) { ShowProgress(line, lines); };
 
   RunEnd end = RunEnd::FormatError;
@@ -187,14 +188,14 @@ void TProgressForm::RunDiagnosis() {
         static const std::string text =
             Sjis("CSVファイル内の書式に誤りがあるようです！確認してください。");
         sink_.Show(owner, text, errorCaption, mb::kError);
-        host_.Reset1Execute();
+        host_.ResetAddressBook();
         break;
       }
       case RunEnd::ExceptionMarker: {
         static const std::string text =
             Sjis("例外が発生したため、アプリケーションを強制終了します！");
         sink_.Show(owner, text, errorCaption, mb::kError);
-        runState_ = 0;
+        runState_ = RunState::Ready;
         host_.RequestClose();
         break;
       }

@@ -35,8 +35,12 @@ class TProgressForm : public QDialog {
   // Continue1Execute: Label1 "0%", bar 0..maximum at 0.
   void PrepareRun(int maximum);
   void ResetRunState();
-  // 0 ready (the next activation runs), 1 running or finished, -1 cancelled by the user.
-  int RunState() const { return runState_; }
+  enum class RunState {
+    Ready,     // the next activation runs
+    Started,   // running or finished
+    Cancelled  // by the user
+  };
+  RunState State() const { return runState_; }
 
   // Starts the run unless one has started since ResetRunState. Called (queued) whenever the window
   // is shown or activated, so it always runs inside the modal loop.
@@ -51,11 +55,6 @@ class TProgressForm : public QDialog {
   // Centred on the screen each time it is shown.
   void setVisible(bool visible) override;
 
-  QLabel* Label1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QGroupBox* GroupBox1 = nullptr;
-
  signals:
   // After each record's row was kept and Label1 shows its progress figure; line is the 0-based
   // index of the record line.
@@ -66,6 +65,12 @@ class TProgressForm : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Controls, by the names the window's description uses (each is also its object name).
+  QLabel* Label1 = nullptr;
+  QProgressBar* ProgressBar1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QGroupBox* GroupBox1 = nullptr;
+
   void RunDiagnosis();
   void ShowProgress(std::size_t line, std::size_t lines);
   void ShowBar();
@@ -75,7 +80,7 @@ class TProgressForm : public QDialog {
   MessageSink& sink_;
   RunHost& host_;
   TResultForm& results_;
-  int runState_ = 0;
+  RunState runState_ = RunState::Ready;
   bool running_ = false;
   int shownPercent_ = -1;  // what Label1 shows
   int barStart_ = 0;       // the bar's position when the run started

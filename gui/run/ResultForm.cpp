@@ -13,16 +13,16 @@
 #include <QTableView>
 #include <exception>
 
+#include "gui/common/QtText.h"
+#include "gui/common/UiFont.h"
+#include "gui/run/ResultCellDelegate.h"
+#include "gui/run/ResultTableModel.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "run/Export.h"
-#include "gui/run/ResultCellDelegate.h"
-#include "gui/run/ResultTableModel.h"
 #include "run/ResultWindowSizing.h"
-#include "gui/common/UiFont.h"
-#include "gui/common/QtText.h"
 
 namespace norven {
 
@@ -37,7 +37,6 @@ constexpr int kRowHeight = 16;
 
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
-
 
 // The explanation behind each help label: heading, two line feeds, reason, line feed, advice.
 std::string HelpText(int label) {
@@ -80,6 +79,7 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
   resize(kClientWidth, kClientHeight);
 
   Label1 = new QLabel(FromUtf8("結果表示："), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(8, 8, 54, 12);
 
   model_ = new ResultTableModel(this);
@@ -114,10 +114,12 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
                                        "「診断結果」の「一部を除きＯＫ！」に関して..."};
   const int helpWidths[3] = {224, 221, 220};
   QLabel** helpLabels[3] = {&Label2, &Label3, &Label4};
+  const char* const helpNames[3] = {"Label2", "Label3", "Label4"};
   QFont helpFont = UiFont(12);
   helpFont.setUnderline(true);
   for (int i = 0; i < 3; ++i) {
     QLabel* label = new QLabel(FromUtf8(helpCaptions[i]), this);
+    label->setObjectName(QString::fromLatin1(helpNames[i]));
     label->setFont(helpFont);
     label->resize(helpWidths[i], std::max(12, label->fontMetrics().height()));
     label->setCursor(Qt::PointingHandCursor);
@@ -129,16 +131,19 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
   }
 
   GroupBox1 = new QGroupBox(FromUtf8("「結果表示」の内容をエクスポート"), this);
+  GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->resize(264, 60);
   ComboBox1 = new QComboBox(GroupBox1);
+  ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
   ComboBox1->setGeometry(8, 24, 160, 20);
-  for (const std::string& item : ExportChoiceItems())
-    ComboBox1->addItem(FromCp932(item));
+  for (const std::string& item : ExportChoiceItems()) ComboBox1->addItem(FromCp932(item));
   ComboBox1->setCurrentIndex(0);
   Button1 = new QPushButton(FromUtf8("実行"), GroupBox1);
+  Button1->setObjectName(QStringLiteral("Button1"));
   Button1->setGeometry(176, 24, 80, 20);
   Button1->setEnabled(false);
   Button2 = new QPushButton(FromUtf8("閉じる"), this);
+  Button2->setObjectName(QStringLiteral("Button2"));
   Button2->resize(82, 20);
 
   // Only a choice the user makes enables the export button.
@@ -200,16 +205,16 @@ bool TResultForm::eventFilter(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::Enter:
     case QEvent::MouseMove:
-      Label2MouseMove(watched);
+      HelpLabelMouseMove(watched);
       break;
     case QEvent::Leave:
-      Label2MouseLeave(watched);
+      HelpLabelMouseLeave(watched);
       break;
     case QEvent::MouseButtonRelease: {
       const auto* mouse = static_cast<QMouseEvent*>(event);
       if (mouse->button() == Qt::LeftButton &&
           static_cast<QWidget*>(watched)->rect().contains(mouse->position().toPoint()))
-        Label2Click(watched);
+        HelpLabelClick(watched);
       return true;
     }
     default:
@@ -218,11 +223,11 @@ bool TResultForm::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TResultForm::Label2MouseMove(QObject* sender) { SetTextColour(HelpLabel(sender), kBlue); }
+void TResultForm::HelpLabelMouseMove(QObject* sender) { SetTextColour(HelpLabel(sender), kBlue); }
 
-void TResultForm::Label2MouseLeave(QObject* sender) { SetTextColour(HelpLabel(sender), kNavy); }
+void TResultForm::HelpLabelMouseLeave(QObject* sender) { SetTextColour(HelpLabel(sender), kNavy); }
 
-void TResultForm::Label2Click(QObject* sender) {
+void TResultForm::HelpLabelClick(QObject* sender) {
   try {
     const QLabel* label = HelpLabel(sender);
     const int which = label == Label2 ? 0 : label == Label3 ? 1 : 2;

@@ -35,6 +35,21 @@ class TResultForm : public QWidget {
   // Each window going from hidden to shown gets the sizing step first.
   void setVisible(bool visible) override;
 
+  // Handlers, public so that the window's behaviour can be driven directly.
+  // The three help labels (Label2, Label3, Label4).
+  void HelpLabelClick(QObject* sender);
+  void HelpLabelMouseMove(QObject* sender);
+  void HelpLabelMouseLeave(QObject* sender);
+  void ComboBox1Change(int index);
+  void Button1Click();
+  void Button2Click();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  // Controls, by the names the window's description uses (each is also its object name).
   QLabel* Label1 = nullptr;
   QTableView* StringGrid1 = nullptr;
   QLabel* Label2 = nullptr;
@@ -45,19 +60,6 @@ class TResultForm : public QWidget {
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
-  // Handlers, public so that the window's behaviour can be driven directly.
-  void Label2Click(QObject* sender);
-  void Label2MouseMove(QObject* sender);
-  void Label2MouseLeave(QObject* sender);
-  void ComboBox1Change(int index);
-  void Button1Click();
-  void Button2Click();
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-
- private:
   QLabel* HelpLabel(QObject* sender) const;
   void ResetExportChoice();
 

@@ -16,7 +16,7 @@ class RunHost {
   virtual std::vector<std::string> GetRecordLines() const = 0;  // fileLines, header included
   virtual ColumnMap GetColumnMap() const = 0;
   virtual bool HeaderOptionTicked() const = 0;  // CheckBox1
-  virtual void Reset1Execute() = 0;             // after a format error
+  virtual void ResetAddressBook() = 0;          // after a format error: as the Reset command
   virtual void RequestClose() = 0;              // close request: the quit question decides
   virtual QWidget* MainWindow() = 0;            // shown / hidden by the minimise rule
 };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "gui/dialogs/AboutBox.h"
+#include "tests/gui/Controls.h"
 #include "tests/support/TestSupport.h"
 
 using norven::TAboutBox;
@@ -48,26 +49,26 @@ void AboutBoxTest::suppliedFileAndLayout() {
   TAboutBox box(NORVEN_SOURCE_DIR, sink, [&] { ++closeRequests; });
   QVERIFY(sink.shown.empty());
   QCOMPARE(closeRequests, 0);
-  QCOMPARE(box.Version->text(), QStringLiteral("Version 1.0.0"));
-  QVERIFY(box.DataBase->text().startsWith(QString::fromUtf8("データベース：")));
-  QVERIFY(box.DataBase->text() != QString::fromUtf8(kDesignDataBase));
+  QCOMPARE(Ui(box).Version->text(), QStringLiteral("Version 1.0.0"));
+  QVERIFY(Ui(box).DataBase->text().startsWith(QString::fromUtf8("データベース：")));
+  QVERIFY(Ui(box).DataBase->text() != QString::fromUtf8(kDesignDataBase));
 
   QCOMPARE(box.objectName(), QStringLiteral("AboutBox"));
   QCOMPARE(box.windowTitle(), QString::fromUtf8("バージョン情報"));
   QCOMPARE(box.size(), QSize(298, 244));
-  QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 282, 192));
-  QCOMPARE(box.ProgramIcon->geometry(), QRect(16, 16, 64, 64));
-  QVERIFY(!box.ProgramIcon->pixmap().isNull());
-  QCOMPARE(box.ProductName1->text(), QString::fromUtf8("郵便番号と住所の "));
-  QCOMPARE(box.ProductName2->text(), QString::fromUtf8("ノルヴェンツール"));
-  QCOMPARE(box.ProductName2->font().pixelSize(), 21);
-  QCOMPARE(box.Version->geometry(), QRect(88, 64, 164, 12));
-  QCOMPARE(box.DataBase->geometry(), QRect(8, 112, 266, 12));
-  QCOMPARE(box.OKButton->text(), QString::fromUtf8("閉じる"));
-  QCOMPARE(box.OKButton->geometry(), QRect(210, 216, 80, 20));
-  QVERIFY(box.OKButton->isDefault());
+  QCOMPARE(Ui(box).Panel1->geometry(), QRect(8, 8, 282, 192));
+  QCOMPARE(Ui(box).ProgramIcon->geometry(), QRect(16, 16, 64, 64));
+  QVERIFY(!Ui(box).ProgramIcon->pixmap().isNull());
+  QCOMPARE(Ui(box).ProductName1->text(), QString::fromUtf8("郵便番号と住所の "));
+  QCOMPARE(Ui(box).ProductName2->text(), QString::fromUtf8("ノルヴェンツール"));
+  QCOMPARE(Ui(box).ProductName2->font().pixelSize(), 21);
+  QCOMPARE(Ui(box).Version->geometry(), QRect(88, 64, 164, 12));
+  QCOMPARE(Ui(box).DataBase->geometry(), QRect(8, 112, 266, 12));
+  QCOMPARE(Ui(box).OKButton->text(), QString::fromUtf8("閉じる"));
+  QCOMPARE(Ui(box).OKButton->geometry(), QRect(210, 216, 80, 20));
+  QVERIFY(Ui(box).OKButton->isDefault());
   // Fixed-width labels show their whole text.
-  for (QLabel* label : {box.Version, box.DataBase, box.Copyright})
+  for (QLabel* label : {Ui(box).Version, Ui(box).DataBase, Ui(box).Copyright})
     QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->width(),
              qPrintable(label->text()));
 }
@@ -92,8 +93,8 @@ void AboutBoxTest::readsBothLines() {
   Fixture f;
   auto box = f.Make(file.toStdString());
   QVERIFY(f.sink.shown.empty());
-  QCOMPARE(box->Version->text(), version);
-  QCOMPARE(box->DataBase->text(), dataBase);
+  QCOMPARE(Ui(*box).Version->text(), version);
+  QCOMPARE(Ui(*box).DataBase->text(), dataBase);
 }
 
 void AboutBoxTest::failureReportsAndKeepsDesignTexts_data() {
@@ -123,8 +124,8 @@ void AboutBoxTest::failureReportsAndKeepsDesignTexts() {
   QVERIFY(report.text.find(S("\n\n例外（") + kind.toStdString()) != std::string::npos);
   QVERIFY(report.text.ends_with(S("）が発生したため、アプリケーションを終了します！")));
   QCOMPARE(f.closeRequests, 1);
-  QCOMPARE(box->Version->text(), version);
-  QCOMPARE(box->DataBase->text(), QString::fromUtf8(kDesignDataBase));
+  QCOMPARE(Ui(*box).Version->text(), version);
+  QCOMPARE(Ui(*box).DataBase->text(), QString::fromUtf8(kDesignDataBase));
 }
 
 void AboutBoxTest::closeButtonCloses() {
@@ -132,7 +133,7 @@ void AboutBoxTest::closeButtonCloses() {
   auto box = f.Make("Version 1.0.0\r\nx\r\n");
   box->show();
   QVERIFY(box->isVisible());
-  QTest::mouseClick(box->OKButton, Qt::LeftButton);
+  QTest::mouseClick(Ui(*box).OKButton, Qt::LeftButton);
   QVERIFY(!box->isVisible());
   QCOMPARE(box->result(), int(QDialog::Accepted));
 }

@@ -4,6 +4,7 @@
 
 #include "gui/dialogs/HelpMenu.h"
 #include "platform/LinkFile.h"
+#include "tests/support/RecordingOpener.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

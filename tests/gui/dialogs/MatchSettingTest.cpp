@@ -8,6 +8,7 @@
 
 #include "engine/CheckProgram.h"
 #include "gui/dialogs/OptionForm.h"
+#include "tests/gui/Controls.h"
 #include "tests/support/TestSupport.h"
 
 using norven::test::S;
@@ -41,7 +42,7 @@ void MatchSettingTest::confirmedChoiceRulesTheNextCheck() {
   const auto choose = [&](QRadioButton* button) {
     form.show();
     QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(8, button->height() / 2));
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
     QVERIFY(!form.isVisible());
   };
 
@@ -49,14 +50,14 @@ void MatchSettingTest::confirmedChoiceRulesTheNextCheck() {
   form.reject();
   QCOMPARE(verdictOf(noPrefecture), S("住所アンマッチ！"));
 
-  choose(form.RadioButton2);
+  choose(Ui(form).RadioButton2);
   QCOMPARE(verdictOf(noPrefecture), S("ＯＫ！"));
   QCOMPARE(verdictOf(elsewhere), S("住所アンマッチ！"));
 
-  choose(form.RadioButton3);
+  choose(Ui(form).RadioButton3);
   QCOMPARE(verdictOf(elsewhere), S("ＯＫ！"));
 
-  choose(form.RadioButton1);
+  choose(Ui(form).RadioButton1);
   QCOMPARE(verdictOf(noPrefecture), S("住所アンマッチ！"));
   QVERIFY(sink.shown.empty());
 }

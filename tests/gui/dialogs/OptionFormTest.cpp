@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gui/dialogs/OptionForm.h"
+#include "tests/gui/Controls.h"
 #include "tests/support/TestSupport.h"
 
 using norven::MatchMode;
@@ -32,7 +33,9 @@ struct Fixture {
   std::filesystem::path SetupDat() const { return folder / "data" / "setup.dat"; }
   std::string Stored() const { return ReadBytes(SetupDat()); }
   QRadioButton* Radio(int i) const {
-    return i == 1 ? form->RadioButton1 : i == 2 ? form->RadioButton2 : form->RadioButton3;
+    return i == 1   ? Ui(*form).RadioButton1
+           : i == 2 ? Ui(*form).RadioButton2
+                    : Ui(*form).RadioButton3;
   }
   int Checked() const {
     for (int i = 1; i <= 3; ++i)
@@ -75,24 +78,24 @@ void OptionFormTest::layout() {
   QCOMPARE(form.windowTitle(), QString::fromUtf8("オプション"));
   QCOMPARE(form.size(), QSize(336, 142));
   QCOMPARE(form.minimumSize(), form.maximumSize());
-  QCOMPARE(form.GroupBox1->title(), QString::fromUtf8("住所照合チェック処理の設定"));
-  QCOMPARE(form.GroupBox1->geometry(), QRect(8, 8, 320, 88));
-  QCOMPARE(form.RadioButton1->text(),
+  QCOMPARE(Ui(form).GroupBox1->title(), QString::fromUtf8("住所照合チェック処理の設定"));
+  QCOMPARE(Ui(form).GroupBox1->geometry(), QRect(8, 8, 320, 88));
+  QCOMPARE(Ui(form).RadioButton1->text(),
            QString::fromUtf8("すべての照合を行う（都道府県名／市区町村名／町域名）"));
-  QCOMPARE(form.RadioButton2->text(), QString::fromUtf8("都道府県名の照合を省略する"));
-  QCOMPARE(form.RadioButton3->text(), QString::fromUtf8("照合を行わない"));
-  QCOMPARE(form.Button1->text(), QString::fromUtf8("確定"));
-  QCOMPARE(form.Button2->text(), QString::fromUtf8("キャンセル"));
-  QCOMPARE(form.Button1->geometry(), QRect(162, 112, 80, 20));
-  QCOMPARE(form.Button2->geometry(), QRect(248, 112, 80, 20));
+  QCOMPARE(Ui(form).RadioButton2->text(), QString::fromUtf8("都道府県名の照合を省略する"));
+  QCOMPARE(Ui(form).RadioButton3->text(), QString::fromUtf8("照合を行わない"));
+  QCOMPARE(Ui(form).Button1->text(), QString::fromUtf8("確定"));
+  QCOMPARE(Ui(form).Button2->text(), QString::fromUtf8("キャンセル"));
+  QCOMPARE(Ui(form).Button1->geometry(), QRect(162, 112, 80, 20));
+  QCOMPARE(Ui(form).Button2->geometry(), QRect(248, 112, 80, 20));
   // Before the first showing: RadioButton1 selected, "確定" usable, nothing read yet.
-  QVERIFY(form.RadioButton1->isChecked());
-  QVERIFY(form.Button1->isEnabled());
+  QVERIFY(Ui(form).RadioButton1->isChecked());
+  QVERIFY(Ui(form).Button1->isEnabled());
   QVERIFY(!std::filesystem::exists(f.SetupDat()));
   // Every text shows whole in the dialog's font.
-  for (QRadioButton* b : {form.RadioButton1, form.RadioButton2, form.RadioButton3})
+  for (QRadioButton* b : {Ui(form).RadioButton1, Ui(form).RadioButton2, Ui(form).RadioButton3})
     QVERIFY2(b->sizeHint().width() <= b->width(), qPrintable(b->text()));
-  for (QPushButton* b : {form.Button1, form.Button2})
+  for (QPushButton* b : {Ui(form).Button1, Ui(form).Button2})
     QVERIFY2(b->fontMetrics().horizontalAdvance(b->text()) < b->width(), qPrintable(b->text()));
 }
 
@@ -101,16 +104,16 @@ void OptionFormTest::firstShowingCreatesTheDefault() {
   f.form->show();
   QCOMPARE(f.Stored(), Line(MatchMode::All));
   QCOMPARE(f.Checked(), 1);
-  QCOMPARE(f.form->focusWidget(), f.form->RadioButton1);
-  QVERIFY(!f.form->Button1->isEnabled());
-  QCOMPARE(f.form->Ready(), 1);
+  QCOMPARE(f.form->focusWidget(), Ui(*f.form).RadioButton1);
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
+  QVERIFY(f.form->Ready());
   QVERIFY(f.sink.shown.empty());
 
   // Picking the selected option again is no change.
   f.Pick(1);
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
   f.Pick(2);
-  QVERIFY(f.form->Button1->isEnabled());
+  QVERIFY(Ui(*f.form).Button1->isEnabled());
 }
 
 void OptionFormTest::storedChoiceIsShown_data() {
@@ -131,7 +134,7 @@ void OptionFormTest::storedChoiceIsShown() {
   f.form->show();
   QCOMPARE(f.Checked(), radio);
   QCOMPARE(f.form->focusWidget(), f.Radio(radio));
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
   QCOMPARE(f.Stored(), file);
   QVERIFY(f.sink.shown.empty());
 }
@@ -154,8 +157,8 @@ void OptionFormTest::confirmWritesExactlyTheChoice() {
   f.form->show();
   QCOMPARE(f.Checked(), stored);
   f.Pick(picked);
-  QVERIFY(f.form->Button1->isEnabled());
-  QTest::mouseClick(f.form->Button1, Qt::LeftButton);
+  QVERIFY(Ui(*f.form).Button1->isEnabled());
+  QTest::mouseClick(Ui(*f.form).Button1, Qt::LeftButton);
 
   QCOMPARE(f.Stored(), Line(MatchMode(mode)));
   QVERIFY(!f.form->isVisible());
@@ -164,7 +167,7 @@ void OptionFormTest::confirmWritesExactlyTheChoice() {
   // The next showing reads the file again and shows the saved option.
   f.form->show();
   QCOMPARE(f.Checked(), picked);
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
   QVERIFY(f.sink.shown.empty());
   QCOMPARE(f.closeRequests, 0);
 }
@@ -174,14 +177,14 @@ void OptionFormTest::cancelWritesNothing() {
   WriteBytes(f.SetupDat(), Line(MatchMode::SkipPrefecture));
   f.form->show();
   f.Pick(3);
-  QTest::mouseClick(f.form->Button2, Qt::LeftButton);
+  QTest::mouseClick(Ui(*f.form).Button2, Qt::LeftButton);
   QVERIFY(!f.form->isVisible());
   QCOMPARE(f.form->result(), int(QDialog::Rejected));
   QCOMPARE(f.Stored(), Line(MatchMode::SkipPrefecture));
 
   f.form->show();
   QCOMPARE(f.Checked(), 2);
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
 }
 
 void OptionFormTest::unrecognisedFirstLineIsRepairedOnShowing_data() {
@@ -201,7 +204,7 @@ void OptionFormTest::unrecognisedFirstLineIsRepairedOnShowing() {
   f.form->show();
   QCOMPARE(f.Stored(), Line(MatchMode::All));
   QCOMPARE(f.Checked(), 1);
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
   QVERIFY(f.sink.shown.empty());
 }
 
@@ -212,7 +215,7 @@ void OptionFormTest::markedFileKeepsItsEncoding() {
   f.form->show();
   QCOMPARE(f.Checked(), 2);
   f.Pick(3);
-  QTest::mouseClick(f.form->Button1, Qt::LeftButton);
+  QTest::mouseClick(Ui(*f.form).Button1, Qt::LeftButton);
   QCOMPARE(f.Stored(), bom + U(MatchModeLine(MatchMode::NoMatching)) + "\r\n");
 }
 
@@ -230,11 +233,11 @@ void OptionFormTest::fileWithoutLinesEndsInTheReport() {
   QCOMPARE(f.closeRequests, 1);
   // The quit question was answered No: the dialog stays, "確定" disabled, the file untouched.
   QVERIFY(f.form->isVisible());
-  QVERIFY(!f.form->Button1->isEnabled());
-  QCOMPARE(f.form->Ready(), 0);
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
+  QVERIFY(!f.form->Ready());
   QCOMPARE(f.Stored(), std::string());
   f.Pick(2);
-  QVERIFY(!f.form->Button1->isEnabled());
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
 }
 
 void OptionFormTest::missingDataFolderEndsInTheReport() {
@@ -252,7 +255,7 @@ void OptionFormTest::failedSaveKeepsTheDialogOpen() {
   f.form->show();
   f.Pick(2);
   std::filesystem::remove_all(f.folder / "data");
-  QTest::mouseClick(f.form->Button1, Qt::LeftButton);
+  QTest::mouseClick(Ui(*f.form).Button1, Qt::LeftButton);
 
   QCOMPARE(int(f.sink.shown.size()), 1);
   const auto& report = f.sink.shown[0];
@@ -262,7 +265,7 @@ void OptionFormTest::failedSaveKeepsTheDialogOpen() {
   QCOMPARE(f.closeRequests, 1);
   QVERIFY(f.form->isVisible());
   QCOMPARE(f.Checked(), 2);
-  QVERIFY(f.form->Button1->isEnabled());
+  QVERIFY(Ui(*f.form).Button1->isEnabled());
 }
 
 QTEST_MAIN(OptionFormTest)

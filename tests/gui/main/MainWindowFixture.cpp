@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "tests/gui/Controls.h"
+
 namespace norven::test {
 
 MainWindowFixture::MainWindowFixture() : desktop(dir / "Desktop") {
@@ -21,8 +23,8 @@ std::filesystem::path MainWindowFixture::WriteBook(const std::string& name,
 }
 
 void MainWindowFixture::TypePath(const QString& text) {
-  form->Edit1->setFocus();
-  QTest::keyClicks(form->Edit1, text);
+  Ui(*form).Edit1->setFocus();
+  QTest::keyClicks(Ui(*form).Edit1, text);
 }
 
 void Choose(QComboBox* box, int index) {

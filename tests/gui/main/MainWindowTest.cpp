@@ -18,9 +18,10 @@
 #include <new>
 
 #include "addressbook/AddressBook.h"
-#include "platform/PlatformError.h"
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
+#include "platform/PlatformError.h"
+#include "tests/gui/Controls.h"
 #include "tests/gui/main/MainWindowFixture.h"
 #include "tests/gui/main/MainWindowTests.h"
 
@@ -42,12 +43,12 @@ const char* const kHeaderBook =
     "見本 二郎,見本県見本市,本町3-4,999-0002,y\r\n";
 
 std::array<QComboBox*, 7> Boxes(TMainForm& f) {
-  return {f.ComboBox1, f.ComboBox2, f.ComboBox3, f.ComboBox4,
-          f.ComboBox5, f.ComboBox6, f.ComboBox7};
+  return {Ui(f).ComboBox1, Ui(f).ComboBox2, Ui(f).ComboBox3, Ui(f).ComboBox4,
+          Ui(f).ComboBox5, Ui(f).ComboBox6, Ui(f).ComboBox7};
 }
 std::array<QCheckBox*, 7> Checks(TMainForm& f) {
-  return {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.CheckBox4,
-          f.CheckBox5, f.CheckBox6, f.CheckBox7};
+  return {Ui(f).CheckBox1, Ui(f).CheckBox2, Ui(f).CheckBox3, Ui(f).CheckBox4,
+          Ui(f).CheckBox5, Ui(f).CheckBox6, Ui(f).CheckBox7};
 }
 
 void Tick(QCheckBox* box) {
@@ -57,55 +58,55 @@ void Tick(QCheckBox* box) {
 
 // The state of a window with nothing chosen (at start and after Reset).
 void VerifyEmptyState(TMainForm& f) {
-  QVERIFY(f.Edit1->text().isEmpty());
-  QVERIFY(f.Edit1->isEnabled());
-  QVERIFY(f.Button1->isEnabled());
+  QVERIFY(Ui(f).Edit1->text().isEmpty());
+  QVERIFY(Ui(f).Edit1->isEnabled());
+  QVERIFY(Ui(f).Button1->isEnabled());
   for (QCheckBox* check : Checks(f)) {
     QVERIFY2(!check->isChecked() && !check->isEnabled(), qPrintable(check->objectName()));
   }
-  QVERIFY(!f.Label3->isEnabled());
+  QVERIFY(!Ui(f).Label3->isEnabled());
   for (QComboBox* box : Boxes(f)) {
     QCOMPARE(Items(box), QStringList{kUnset});
     QCOMPARE(box->currentIndex(), 0);
     QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
   }
-  QVERIFY(!f.Continue1->isEnabled());
-  QVERIFY(!f._Continue1->isEnabled());
-  QVERIFY(!f.Reset1->isEnabled());
-  QVERIFY(!f._Reset1->isEnabled());
+  QVERIFY(!Ui(f).Continue1->isEnabled());
+  QVERIFY(!Ui(f).Continue1Item->isEnabled());
+  QVERIFY(!Ui(f).Reset1->isEnabled());
+  QVERIFY(!Ui(f).Reset1Item->isEnabled());
   QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
-  QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.Edit1));
+  QCOMPARE(f.focusWidget(), static_cast<QWidget*>(Ui(f).Edit1));
 }
 
 // Locked column controls: nothing below the path box can be used, every box back at "［未選択］".
 void VerifyLocked(TMainForm& f) {
   for (QCheckBox* check : Checks(f)) QVERIFY2(!check->isEnabled(), qPrintable(check->objectName()));
-  QVERIFY(!f.Label3->isEnabled());
+  QVERIFY(!Ui(f).Label3->isEnabled());
   for (QComboBox* box : Boxes(f)) {
     QCOMPARE(Items(box), QStringList{kUnset});
     QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
   }
-  QVERIFY(!f.Continue1->isEnabled());
+  QVERIFY(!Ui(f).Continue1->isEnabled());
 }
 
 // Just after a file was read: the header option, the name and address 1 check boxes and the
 // postal code row are usable, nothing else.
 void VerifyFileRead(TMainForm& f, int columns) {
-  QVERIFY(f.CheckBox1->isEnabled());
-  QVERIFY(f.CheckBox2->isEnabled());
-  QVERIFY(f.CheckBox4->isEnabled());
-  QVERIFY(f.Label3->isEnabled());
-  QVERIFY(f.ComboBox3->isEnabled() && !IsGrey(f.ComboBox3));
-  for (QCheckBox* check : {f.CheckBox3, f.CheckBox5, f.CheckBox6, f.CheckBox7})
+  QVERIFY(Ui(f).CheckBox1->isEnabled());
+  QVERIFY(Ui(f).CheckBox2->isEnabled());
+  QVERIFY(Ui(f).CheckBox4->isEnabled());
+  QVERIFY(Ui(f).Label3->isEnabled());
+  QVERIFY(Ui(f).ComboBox3->isEnabled() && !IsGrey(Ui(f).ComboBox3));
+  for (QCheckBox* check : {Ui(f).CheckBox3, Ui(f).CheckBox5, Ui(f).CheckBox6, Ui(f).CheckBox7})
     QVERIFY2(!check->isEnabled(), qPrintable(check->objectName()));
   for (QComboBox* box : Boxes(f)) {
     QCOMPARE(box->count(), columns + 1);
     QCOMPARE(box->currentIndex(), 0);
-    if (box != f.ComboBox3)
+    if (box != Ui(f).ComboBox3)
       QVERIFY2(!box->isEnabled() && IsGrey(box), qPrintable(box->objectName()));
   }
-  QVERIFY(f.Reset1->isEnabled());
-  QVERIFY(!f.Continue1->isEnabled());
+  QVERIFY(Ui(f).Reset1->isEnabled());
+  QVERIFY(!Ui(f).Continue1->isEnabled());
 }
 
 void VerifyMessage(const RecordingSink::Shown& shown, TMainForm& f, const char* text,
@@ -122,7 +123,7 @@ const char* const kImportError = "CSVファイルのインポートエラーが�
 // afterwards (a failed check) is cancelled so that the test cannot hang.
 void WhenBrowseDialogOpens(TMainForm& f, std::function<void(QFileDialog&)> inDialog) {
   QTimer::singleShot(0, &f, [&f, inDialog] {
-    QFileDialog* dialog = f.OpenDialog1;
+    QFileDialog* dialog = Ui(f).OpenDialog1;
     QVERIFY(dialog->isVisible());
     inDialog(*dialog);
     if (dialog->isVisible()) dialog->reject();
@@ -149,48 +150,48 @@ class MainWindowTest : public QObject {
     TMainForm& f = *fx.form;
     QCOMPARE(f.objectName(), QStringLiteral("MainForm"));
     QCOMPARE(f.windowTitle(), T("ノルヴェンツール"));
-    QCOMPARE(f.ClientArea->size(), QSize(324, 338));
+    QCOMPARE(Ui(f).ClientArea->size(), QSize(324, 338));
     QCOMPARE(f.minimumSize(), f.maximumSize());
     QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
     VerifyEmptyState(f);
-    QVERIFY(f.Timer1->isActive());
-    QCOMPARE(f.Timer1->interval(), 500);
+    QVERIFY(Ui(f).Timer1->isActive());
+    QCOMPARE(Ui(f).Timer1->interval(), 500);
     QCOMPARE(f.SkipPathChange(), 0);
 
     const struct {
       QWidget* widget;
       QRect geometry;
     } places[] = {
-        {f.Label1, {8, 34, 302, 12}},      {f.Edit1, {118, 61, 168, 20}},
-        {f.Button1, {290, 63, 16, 16}},    {f.CheckBox1, {8, 88, 265, 17}},
-        {f.GroupBox1, {8, 112, 308, 218}}, {f.ComboBox1, {110, 22, 190, 20}},
-        {f.ComboBox3, {110, 78, 190, 20}}, {f.ComboBox7, {110, 182, 190, 20}},
+        {Ui(f).Label1, {8, 34, 302, 12}},      {Ui(f).Edit1, {118, 61, 168, 20}},
+        {Ui(f).Button1, {290, 63, 16, 16}},    {Ui(f).CheckBox1, {8, 88, 265, 17}},
+        {Ui(f).GroupBox1, {8, 112, 308, 218}}, {Ui(f).ComboBox1, {110, 22, 190, 20}},
+        {Ui(f).ComboBox3, {110, 78, 190, 20}}, {Ui(f).ComboBox7, {110, 182, 190, 20}},
     };
     for (const auto& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
-    QCOMPARE(f.CheckBox7->y(), 184);
-    QCOMPARE(f.Label3->pos(), QPoint(8, 80));
+    QCOMPARE(Ui(f).CheckBox7->y(), 184);
+    QCOMPARE(Ui(f).Label3->pos(), QPoint(8, 80));
 
     const struct {
       QString shown;
       const char* expected;
     } texts[] = {
-        {f.Label1->text(), "まず最初に、CSV形式の住所録ファイルを用意してください。"},
-        {f.Label2->text(), "CSVファイルのパス："},
-        {f.Button1->text(), "..."},
-        {f.Button1->toolTip(), "「CSVファイルの参照」ダイアログを表示します。"},
-        {f.CheckBox1->text(), "先頭行に列名が入ったCSVファイルを使用する"},
-        {f.GroupBox1->title(), "出力する列の設定"},
-        {f.CheckBox2->text(), "氏名："},
-        {f.CheckBox3->text(), "氏名（２）："},
-        {f.Label3->text(), "郵便番号（必須）："},
-        {f.CheckBox4->text(), "住所："},
-        {f.CheckBox7->text(), "住所（４）："},
-        {f.Continue1->text(), "続行(&C)"},
-        {f.Continue1->toolTip(), "続行：処理を進めます。"},
-        {f.Reset1->text(), "リセット(&R)"},
-        {f.ToolButton2->toolTip(), "リセット：アプリケーションを初期化します。"},
-        {f.OpenDialog1->windowTitle(), "CSVファイルの参照"},
-        {f.OpenDialog1->nameFilters().join(QString()), "CSVファイル(*.csv)"},
+        {Ui(f).Label1->text(), "まず最初に、CSV形式の住所録ファイルを用意してください。"},
+        {Ui(f).Label2->text(), "CSVファイルのパス："},
+        {Ui(f).Button1->text(), "..."},
+        {Ui(f).Button1->toolTip(), "「CSVファイルの参照」ダイアログを表示します。"},
+        {Ui(f).CheckBox1->text(), "先頭行に列名が入ったCSVファイルを使用する"},
+        {Ui(f).GroupBox1->title(), "出力する列の設定"},
+        {Ui(f).CheckBox2->text(), "氏名："},
+        {Ui(f).CheckBox3->text(), "氏名（２）："},
+        {Ui(f).Label3->text(), "郵便番号（必須）："},
+        {Ui(f).CheckBox4->text(), "住所："},
+        {Ui(f).CheckBox7->text(), "住所（４）："},
+        {Ui(f).Continue1->text(), "続行(&C)"},
+        {Ui(f).Continue1->toolTip(), "続行：処理を進めます。"},
+        {Ui(f).Reset1->text(), "リセット(&R)"},
+        {Ui(f).ToolButton2->toolTip(), "リセット：アプリケーションを初期化します。"},
+        {Ui(f).OpenDialog1->windowTitle(), "CSVファイルの参照"},
+        {Ui(f).OpenDialog1->nameFilters().join(QString()), "CSVファイル(*.csv)"},
     };
     for (const auto& t : texts) QCOMPARE(t.shown, T(t.expected));
 
@@ -200,9 +201,11 @@ class MainWindowTest : public QObject {
       const char* title;
       QStringList items;
     } menus[] = {
-        {f.File1, "ファイル(&F)", {T("新規作成(&N)..."), "-", T("アプリケーションの終了(&X)")}},
-        {f.Work1, "作業(&W)", {T("続行(&C)..."), T("リセット(&R)"), "-", T("オプション(&O)...")}},
-        {f.Help1,
+        {Ui(f).File1, "ファイル(&F)", {T("新規作成(&N)..."), "-", T("アプリケーションの終了(&X)")}},
+        {Ui(f).Work1,
+         "作業(&W)",
+         {T("続行(&C)..."), T("リセット(&R)"), "-", T("オプション(&O)...")}},
+        {Ui(f).Help1,
          "ヘルプ(&H)",
          {T("アプリケーション マニュアル(&M)"), "-", T("最新版のダウンロード(&N)"), "-",
           T("作者のホームページ(&H)"), T("ラグノートのダウンロード(&Y)"), "-",
@@ -214,24 +217,24 @@ class MainWindowTest : public QObject {
       for (QAction* a : m.menu->actions()) items << (a->isSeparator() ? "-" : a->text());
       QCOMPARE(items, m.items);
     }
-    for (QAction* always :
-         {f.New1, f.Exit1, f.Option, f.Manual1, f.Newest1, f.MyWebSite1, f.MyWebSite2, f.About1})
+    for (QAction* always : {Ui(f).New1, Ui(f).Exit1, Ui(f).Option, Ui(f).Manual1, Ui(f).Newest1,
+                            Ui(f).MyWebSite1, Ui(f).MyWebSite2, Ui(f).About1})
       QVERIFY(always->isEnabled());
   }
 
   void toolButtonsFollowTheirActions() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    QVERIFY(!f.ToolButton1->isEnabled());
-    QVERIFY(!f.Continue1->icon().isNull() && !f.Reset1->icon().isNull());
-    f.Continue1->setEnabled(true);
-    QVERIFY(f.ToolButton1->isEnabled());
-    QVERIFY(f._Continue1->isEnabled());
+    QVERIFY(!Ui(f).ToolButton1->isEnabled());
+    QVERIFY(!Ui(f).Continue1->icon().isNull() && !Ui(f).Reset1->icon().isNull());
+    Ui(f).Continue1->setEnabled(true);
+    QVERIFY(Ui(f).ToolButton1->isEnabled());
+    QVERIFY(Ui(f).Continue1Item->isEnabled());
     // Tool button 1 keeps its own hint when its action changes.
-    QCOMPARE(f.ToolButton1->toolTip(), T("続行：作業を進めます。"));
-    f.Reset1->setEnabled(true);
-    QVERIFY(f.ToolButton2->isEnabled());
-    QVERIFY(f._Reset1->isEnabled());
+    QCOMPARE(Ui(f).ToolButton1->toolTip(), T("続行：作業を進めます。"));
+    Ui(f).Reset1->setEnabled(true);
+    QVERIFY(Ui(f).ToolButton2->isEnabled());
+    QVERIFY(Ui(f).Reset1Item->isEnabled());
   }
 
   void typingAPathReadsTheFileOnceItNamesACsvFile() {
@@ -241,7 +244,7 @@ class MainWindowTest : public QObject {
 
     fx.TypePath(path.chopped(1));
     VerifyLocked(f);
-    QVERIFY(f.Reset1->isEnabled());
+    QVERIFY(Ui(f).Reset1->isEnabled());
 
     fx.TypePath(QStringLiteral("v"));
     VerifyFileRead(f, 5);
@@ -256,12 +259,12 @@ class MainWindowTest : public QObject {
 
     fx.TypePath(QStringLiteral("x"));
     VerifyLocked(f);
-    QVERIFY(f.Reset1->isEnabled());
+    QVERIFY(Ui(f).Reset1->isEnabled());
 
-    f.Edit1->selectAll();
-    QTest::keyClick(f.Edit1, Qt::Key_Delete);
+    Ui(f).Edit1->selectAll();
+    QTest::keyClick(Ui(f).Edit1, Qt::Key_Delete);
     VerifyLocked(f);
-    QVERIFY(!f.Reset1->isEnabled());
+    QVERIFY(!Ui(f).Reset1->isEnabled());
     QVERIFY(fx.sink.shown.empty());
   }
 
@@ -276,16 +279,16 @@ class MainWindowTest : public QObject {
       line += std::to_string(k);
     }
     WriteBytes(fx.dir / "wide.csv", line + "\r\n");
-    f.Edit1->setText(QString::fromStdString(fx.dir / "wide.csv"));
+    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "wide.csv"));
     VerifyFileRead(f, 1000000);
     for (QComboBox* box : Boxes(f)) QCOMPARE(box->itemText(1000000), T("1000000列目（1000000）"));
 
-    Choose(f.ComboBox3, 999999);
-    QVERIFY(f.Continue1->isEnabled());
+    Choose(Ui(f).ComboBox3, 999999);
+    QVERIFY(Ui(f).Continue1->isEnabled());
     QCOMPARE(f.GetColumnMap()[kSlotPostal], 999999);
-    Tick(f.CheckBox1);
-    QCOMPARE(f.ComboBox3->currentIndex(), 0);
-    QCOMPARE(f.ComboBox1->itemText(1000000), T("1000000"));
+    Tick(Ui(f).CheckBox1);
+    QCOMPARE(Ui(f).ComboBox3->currentIndex(), 0);
+    QCOMPARE(Ui(f).ComboBox1->itemText(1000000), T("1000000"));
     QVERIFY(fx.sink.shown.empty());
   }
 
@@ -307,13 +310,13 @@ class MainWindowTest : public QObject {
         {"data.csv", false},    {"empty.csv", true}, {"breaks.csv", true},
     };
     for (const auto& c : cases) {
-      f.Edit1->setText(QString::fromStdString(good));
+      Ui(f).Edit1->setText(QString::fromStdString(good));
       VerifyFileRead(f, 5);
       fx.sink.shown.clear();
 
-      f.Edit1->setText(QString::fromStdString(fx.dir / c.name));
+      Ui(f).Edit1->setText(QString::fromStdString(fx.dir / c.name));
       VerifyLocked(f);
-      QVERIFY2(f.Reset1->isEnabled(), c.name);
+      QVERIFY2(Ui(f).Reset1->isEnabled(), c.name);
       QCOMPARE(fx.sink.shown.size(), std::size_t{c.importError ? 1u : 0u});
       if (c.importError) VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
     }
@@ -322,7 +325,7 @@ class MainWindowTest : public QObject {
   void aReadFailureAfterTheProbeShowsTheImportError() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
     const auto other = fx.WriteBook("other.csv", kHeaderBook);
 
     const std::function<std::vector<std::string>(const std::filesystem::path&)> failures[] = {
@@ -333,11 +336,11 @@ class MainWindowTest : public QObject {
         [](const std::filesystem::path&) -> std::vector<std::string> { throw 42; },
     };
     for (const auto& failure : failures) {
-      f.Edit1->setText(QString::fromStdString(fx.dir / "book.csv"));
+      Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "book.csv"));
       VerifyFileRead(f, 5);
       fx.sink.shown.clear();
       f.SetAddressBookLoader(failure);
-      f.Edit1->setText(QString::fromStdString(other));
+      Ui(f).Edit1->setText(QString::fromStdString(other));
       VerifyLocked(f);
       QCOMPARE(fx.sink.shown.size(), std::size_t{1});
       VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
@@ -352,17 +355,17 @@ class MainWindowTest : public QObject {
     TMainForm& f = *fx.form;
     const auto path = fx.WriteBook("header.csv", kHeaderBook);
     fx.TypePath(path);
-    Tick(f.CheckBox2);
-    Choose(f.ComboBox1, 1);
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 2);
-    Choose(f.ComboBox3, 4);
-    QVERIFY(f.Continue1->isEnabled());
-    QVERIFY(f.CheckBox5->isEnabled());
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 1);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 2);
+    Choose(Ui(f).ComboBox3, 4);
+    QVERIFY(Ui(f).Continue1->isEnabled());
+    QVERIFY(Ui(f).CheckBox5->isEnabled());
     // The file is not read again when the option changes.
     WriteBytes(path, S("a,b\r\n"));
 
-    Tick(f.CheckBox1);
+    Tick(Ui(f).CheckBox1);
     const QStringList headers{kUnset,    T("氏名"),     T("住所"),
                               T("住所"), T("郵便番号"), T("ABCDEFGHIJKLMNOP...")};
     for (QComboBox* box : Boxes(f)) {
@@ -370,155 +373,156 @@ class MainWindowTest : public QObject {
       QCOMPARE(box->currentIndex(), 0);
     }
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
-    QVERIFY(!f.Continue1->isEnabled());
-    QVERIFY(f.CheckBox2->isChecked() && f.CheckBox4->isChecked());
-    QVERIFY(f.ComboBox1->isEnabled() && f.ComboBox3->isEnabled() && f.ComboBox4->isEnabled());
-    QVERIFY(!f.CheckBox3->isEnabled() && !f.CheckBox5->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled() && IsGrey(f.ComboBox2));
-    QVERIFY(!f.ComboBox5->isEnabled() && IsGrey(f.ComboBox5));
+    QVERIFY(!Ui(f).Continue1->isEnabled());
+    QVERIFY(Ui(f).CheckBox2->isChecked() && Ui(f).CheckBox4->isChecked());
+    QVERIFY(Ui(f).ComboBox1->isEnabled() && Ui(f).ComboBox3->isEnabled() &&
+            Ui(f).ComboBox4->isEnabled());
+    QVERIFY(!Ui(f).CheckBox3->isEnabled() && !Ui(f).CheckBox5->isEnabled());
+    QVERIFY(!Ui(f).ComboBox2->isEnabled() && IsGrey(Ui(f).ComboBox2));
+    QVERIFY(!Ui(f).ComboBox5->isEnabled() && IsGrey(Ui(f).ComboBox5));
     QVERIFY(f.HeaderOptionTicked());
 
-    Tick(f.CheckBox1);
-    QCOMPARE(f.ComboBox3->itemText(2), T("2列目（住所）"));
-    QCOMPARE(f.ComboBox3->count(), 6);
+    Tick(Ui(f).CheckBox1);
+    QCOMPARE(Ui(f).ComboBox3->itemText(2), T("2列目（住所）"));
+    QCOMPARE(Ui(f).ComboBox3->count(), 6);
 
     // A new file always starts with the option unticked.
-    Tick(f.CheckBox1);
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
-    QVERIFY(!f.CheckBox1->isChecked());
-    QVERIFY(!f.CheckBox2->isChecked() && !f.CheckBox4->isChecked());
+    Tick(Ui(f).CheckBox1);
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    QVERIFY(!Ui(f).CheckBox1->isChecked());
+    QVERIFY(!Ui(f).CheckBox2->isChecked() && !Ui(f).CheckBox4->isChecked());
     VerifyFileRead(f, 5);
-    QCOMPARE(f.ComboBox1->itemText(1), T("1列目（見本 一郎）"));
+    QCOMPARE(Ui(f).ComboBox1->itemText(1), T("1列目（見本 一郎）"));
   }
 
   void rowsFollowTheRowBeforeThem() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
 
     // Name, then name 2.
-    Tick(f.CheckBox2);
-    QVERIFY(f.ComboBox1->isEnabled() && !IsGrey(f.ComboBox1));
-    QCOMPARE(f.ComboBox1->currentIndex(), 0);
-    QVERIFY(!f.CheckBox3->isEnabled());
-    Choose(f.ComboBox1, 2);
-    QVERIFY(f.CheckBox3->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled());
-    Tick(f.CheckBox3);
-    Choose(f.ComboBox2, 1);
+    Tick(Ui(f).CheckBox2);
+    QVERIFY(Ui(f).ComboBox1->isEnabled() && !IsGrey(Ui(f).ComboBox1));
+    QCOMPARE(Ui(f).ComboBox1->currentIndex(), 0);
+    QVERIFY(!Ui(f).CheckBox3->isEnabled());
+    Choose(Ui(f).ComboBox1, 2);
+    QVERIFY(Ui(f).CheckBox3->isEnabled());
+    QVERIFY(!Ui(f).ComboBox2->isEnabled());
+    Tick(Ui(f).CheckBox3);
+    Choose(Ui(f).ComboBox2, 1);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 1, 0, 0, 0, 0, 0}));
 
-    Choose(f.ComboBox1, 0);
-    QVERIFY(!f.CheckBox3->isEnabled() && f.CheckBox3->isChecked());
-    QVERIFY(!f.ComboBox2->isEnabled() && IsGrey(f.ComboBox2));
-    QCOMPARE(f.ComboBox2->currentIndex(), 0);
+    Choose(Ui(f).ComboBox1, 0);
+    QVERIFY(!Ui(f).CheckBox3->isEnabled() && Ui(f).CheckBox3->isChecked());
+    QVERIFY(!Ui(f).ComboBox2->isEnabled() && IsGrey(Ui(f).ComboBox2));
+    QCOMPARE(Ui(f).ComboBox2->currentIndex(), 0);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
 
-    Choose(f.ComboBox1, 3);
-    QVERIFY(f.CheckBox3->isEnabled() && f.CheckBox3->isChecked());
-    QVERIFY(f.ComboBox2->isEnabled() && !IsGrey(f.ComboBox2));
-    QCOMPARE(f.ComboBox2->currentText(), kUnset);
-    Choose(f.ComboBox2, 1);
+    Choose(Ui(f).ComboBox1, 3);
+    QVERIFY(Ui(f).CheckBox3->isEnabled() && Ui(f).CheckBox3->isChecked());
+    QVERIFY(Ui(f).ComboBox2->isEnabled() && !IsGrey(Ui(f).ComboBox2));
+    QCOMPARE(Ui(f).ComboBox2->currentText(), kUnset);
+    Choose(Ui(f).ComboBox2, 1);
 
-    Tick(f.CheckBox2);  // untick
+    Tick(Ui(f).CheckBox2);  // untick
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
-    QVERIFY(!f.ComboBox1->isEnabled() && f.ComboBox1->currentIndex() == 0);
-    QVERIFY(!f.CheckBox3->isChecked() && !f.CheckBox3->isEnabled());
-    QVERIFY(!f.ComboBox2->isEnabled() && f.ComboBox2->currentIndex() == 0);
+    QVERIFY(!Ui(f).ComboBox1->isEnabled() && Ui(f).ComboBox1->currentIndex() == 0);
+    QVERIFY(!Ui(f).CheckBox3->isChecked() && !Ui(f).CheckBox3->isEnabled());
+    QVERIFY(!Ui(f).ComboBox2->isEnabled() && Ui(f).ComboBox2->currentIndex() == 0);
 
     // Address 1 to 4.
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 1);
-    Tick(f.CheckBox5);
-    Choose(f.ComboBox5, 2);
-    Tick(f.CheckBox6);
-    Choose(f.ComboBox6, 3);
-    Tick(f.CheckBox7);
-    Choose(f.ComboBox7, 4);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 1);
+    Tick(Ui(f).CheckBox5);
+    Choose(Ui(f).ComboBox5, 2);
+    Tick(Ui(f).CheckBox6);
+    Choose(Ui(f).ComboBox6, 3);
+    Tick(Ui(f).CheckBox7);
+    Choose(Ui(f).ComboBox7, 4);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 1, 2, 3, 4}));
 
-    Choose(f.ComboBox5, 0);
+    Choose(Ui(f).ComboBox5, 0);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 1, 0, 0, 0}));
-    for (QCheckBox* check : {f.CheckBox6, f.CheckBox7})
+    for (QCheckBox* check : {Ui(f).CheckBox6, Ui(f).CheckBox7})
       QVERIFY(!check->isEnabled() && check->isChecked());
-    for (QComboBox* box : {f.ComboBox6, f.ComboBox7})
+    for (QComboBox* box : {Ui(f).ComboBox6, Ui(f).ComboBox7})
       QVERIFY(!box->isEnabled() && IsGrey(box) && box->currentIndex() == 0);
 
-    Choose(f.ComboBox5, 2);
-    QVERIFY(f.CheckBox6->isEnabled() && f.ComboBox6->isEnabled());
-    QVERIFY(!f.CheckBox7->isEnabled() && !f.ComboBox7->isEnabled());
-    Choose(f.ComboBox6, 3);
-    QVERIFY(f.CheckBox7->isEnabled() && f.ComboBox7->isEnabled());
-    Choose(f.ComboBox7, 5);
+    Choose(Ui(f).ComboBox5, 2);
+    QVERIFY(Ui(f).CheckBox6->isEnabled() && Ui(f).ComboBox6->isEnabled());
+    QVERIFY(!Ui(f).CheckBox7->isEnabled() && !Ui(f).ComboBox7->isEnabled());
+    Choose(Ui(f).ComboBox6, 3);
+    QVERIFY(Ui(f).CheckBox7->isEnabled() && Ui(f).ComboBox7->isEnabled());
+    Choose(Ui(f).ComboBox7, 5);
 
-    Tick(f.CheckBox4);  // untick
+    Tick(Ui(f).CheckBox4);  // untick
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 0, 0, 0, 0}));
-    for (QCheckBox* check : {f.CheckBox5, f.CheckBox6, f.CheckBox7})
+    for (QCheckBox* check : {Ui(f).CheckBox5, Ui(f).CheckBox6, Ui(f).CheckBox7})
       QVERIFY(!check->isChecked() && !check->isEnabled());
-    for (QComboBox* box : {f.ComboBox4, f.ComboBox5, f.ComboBox6, f.ComboBox7})
+    for (QComboBox* box : {Ui(f).ComboBox4, Ui(f).ComboBox5, Ui(f).ComboBox6, Ui(f).ComboBox7})
       QVERIFY(!box->isEnabled() && IsGrey(box) && box->currentIndex() == 0);
-    QVERIFY(f.CheckBox4->isEnabled());
+    QVERIFY(Ui(f).CheckBox4->isEnabled());
     QVERIFY(fx.sink.shown.empty());
   }
 
   void aColumnChosenTwiceIsRefusedAndTheLastChoiceRestored() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
     const char* const sameColumn =
         "選択した列は既に設定済みです！処理を中止して元の状態に戻します。";
 
-    Tick(f.CheckBox2);
-    Choose(f.ComboBox1, 3);
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 3);
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 3);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 3);
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f, sameColumn, "エラー", 0x10);
-    QCOMPARE(f.ComboBox4->currentIndex(), 0);
-    QVERIFY(!f.CheckBox5->isEnabled());  // address 1 still has no column
+    QCOMPARE(Ui(f).ComboBox4->currentIndex(), 0);
+    QVERIFY(!Ui(f).CheckBox5->isEnabled());  // address 1 still has no column
 
-    Choose(f.ComboBox4, 2);
-    Choose(f.ComboBox4, 3);
+    Choose(Ui(f).ComboBox4, 2);
+    Choose(Ui(f).ComboBox4, 3);
     QCOMPARE(fx.sink.shown.size(), std::size_t{2});
-    QCOMPARE(f.ComboBox4->currentIndex(), 2);
+    QCOMPARE(Ui(f).ComboBox4->currentIndex(), 2);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{3, 0, 0, 2, 0, 0, 0}));
 
     // The postal code row: Continue follows the restored choice.
-    Choose(f.ComboBox3, 3);
-    QCOMPARE(f.ComboBox3->currentIndex(), 0);
-    QVERIFY(!f.Continue1->isEnabled());
-    Choose(f.ComboBox3, 4);
-    QVERIFY(f.Continue1->isEnabled());
-    Choose(f.ComboBox3, 2);
-    QCOMPARE(f.ComboBox3->currentIndex(), 4);
-    QVERIFY(f.Continue1->isEnabled());
+    Choose(Ui(f).ComboBox3, 3);
+    QCOMPARE(Ui(f).ComboBox3->currentIndex(), 0);
+    QVERIFY(!Ui(f).Continue1->isEnabled());
+    Choose(Ui(f).ComboBox3, 4);
+    QVERIFY(Ui(f).Continue1->isEnabled());
+    Choose(Ui(f).ComboBox3, 2);
+    QCOMPARE(Ui(f).ComboBox3->currentIndex(), 4);
+    QVERIFY(Ui(f).Continue1->isEnabled());
     QCOMPARE(fx.sink.shown.size(), std::size_t{4});
 
     // "［未選択］" is never refused.
-    Choose(f.ComboBox3, 0);
-    Choose(f.ComboBox4, 0);
+    Choose(Ui(f).ComboBox3, 0);
+    Choose(Ui(f).ComboBox4, 0);
     QCOMPARE(fx.sink.shown.size(), std::size_t{4});
-    QVERIFY(!f.Continue1->isEnabled());
+    QVERIFY(!Ui(f).Continue1->isEnabled());
     QCOMPARE(f.GetColumnMap(), (ColumnMap{3, 0, 0, 0, 0, 0, 0}));
   }
 
   void twoColumnsWithOneHeaderAreRefusedWithTheirOwnMessage() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
-    Tick(f.CheckBox1);
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 2);
-    Tick(f.CheckBox5);
-    Choose(f.ComboBox5, 3);
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Tick(Ui(f).CheckBox1);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 2);
+    Tick(Ui(f).CheckBox5);
+    Choose(Ui(f).ComboBox5, 3);
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f,
                   "選択した列名は、既に設定済みの列で使われています！処理を中止して元の状態に戻し"
                   "ます。\n\n※CSVファイル内に同一の列名が存在し、それぞれの列名を選択した事が原因"
                   "です。",
                   "エラー", 0x10);
-    QCOMPARE(f.ComboBox5->currentIndex(), 0);
-    QVERIFY(!f.CheckBox6->isEnabled());
+    QCOMPARE(Ui(f).ComboBox5->currentIndex(), 0);
+    QVERIFY(!Ui(f).CheckBox6->isEnabled());
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 0, 2, 0, 0, 0}));
   }
 
@@ -529,21 +533,21 @@ class MainWindowTest : public QObject {
                                    "ID,氏名,住所1,住所2,郵便番号\r\n"
                                    "1,見本 一郎,見本県見本市,見本町1-2,999-0001\r\n"
                                    "2,見本 二郎,見本県見本市,本町3-4,999-0002\r\n");
-    f.Edit1->setText(QString::fromStdString(path));
-    Tick(f.CheckBox1);
-    Tick(f.CheckBox2);
-    Choose(f.ComboBox1, 2);
-    Choose(f.ComboBox3, 5);
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 3);
-    Tick(f.CheckBox5);
-    Choose(f.ComboBox5, 4);
+    Ui(f).Edit1->setText(QString::fromStdString(path));
+    Tick(Ui(f).CheckBox1);
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 2);
+    Choose(Ui(f).ComboBox3, 5);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 3);
+    Tick(Ui(f).CheckBox5);
+    Choose(Ui(f).ComboBox5, 4);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 5, 3, 4, 0, 0}));
     const std::vector<std::string> lines = f.GetRecordLines();
     QCOMPARE(lines.size(), std::size_t{3});  // the header line included
     QVERIFY(lines == LoadAddressBook(path));
     QVERIFY(f.HeaderOptionTicked());
-    QVERIFY(f.Continue1->isEnabled());
+    QVERIFY(Ui(f).Continue1->isEnabled());
   }
 
   void continueAsksFirstThenRunsInTheProgressWindow() {
@@ -558,27 +562,27 @@ class MainWindowTest : public QObject {
     QVERIFY(!progress.TerminationRequested());
     f.AttachWindows(&progress, nullptr, nullptr);
 
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
-    Tick(f.CheckBox1);
-    Choose(f.ComboBox3, 4);
-    Tick(f.CheckBox4);
-    Choose(f.ComboBox4, 2);
-    progress.ProgressBar1->setMaximum(12345);
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Tick(Ui(f).CheckBox1);
+    Choose(Ui(f).ComboBox3, 4);
+    Tick(Ui(f).CheckBox4);
+    Choose(Ui(f).ComboBox4, 2);
+    Ui(progress).ProgressBar1->setMaximum(12345);
 
     fx.sink.answers = {mb::kIdNo};
-    f.Continue1->trigger();
+    Ui(f).Continue1->trigger();
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f,
                   "これより、CSVファイルに対してのプログラムによるチェック処理を開始します！\n"
                   "なお、処理件数によっては時間がかかる場合がありますので、ご了承ください。\n\n"
                   "処理を続行しますか？",
                   "確認", 0x24);
-    QCOMPARE(progress.ProgressBar1->maximum(), 12345);
+    QCOMPARE(Ui(progress).ProgressBar1->maximum(), 12345);
     QVERIFY(results.ResultLines().empty());
 
-    f._Continue1->trigger();  // the menu item runs the same command; Yes this time
+    Ui(f).Continue1Item->trigger();  // the menu item runs the same command; Yes this time
     QCOMPARE(fx.sink.shown.size(), std::size_t{2});
-    QCOMPARE(progress.ProgressBar1->maximum(), 3);           // every line, the header included
+    QCOMPARE(Ui(progress).ProgressBar1->maximum(), 3);       // every line, the header included
     QCOMPARE(results.ResultLines().size(), std::size_t{3});  // title row and two records
     QVERIFY(!progress.isVisible());
     results.hide();
@@ -591,12 +595,12 @@ class MainWindowTest : public QObject {
     TMainForm& f = *fx.form;
     const auto path = fx.WriteBook("book.csv", kBook);
     fx.TypePath(path);
-    Tick(f.CheckBox1);
-    Tick(f.CheckBox2);
-    Choose(f.ComboBox1, 1);
-    Choose(f.ComboBox3, 3);
+    Tick(Ui(f).CheckBox1);
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 1);
+    Choose(Ui(f).ComboBox3, 3);
 
-    f.ToolButton2->click();
+    Ui(f).ToolButton2->click();
     VerifyEmptyState(f);
     QCOMPARE(f.SkipPathChange(), 0);
     QCOMPARE(f.GetRecordLines().size(), std::size_t{2});  // kept until the next file is read
@@ -605,9 +609,9 @@ class MainWindowTest : public QObject {
     f.Reset1Execute();
     QCOMPARE(f.SkipPathChange(), 0);
     VerifyEmptyState(f);
-    f.Edit1->setText(QString::fromStdString(path));
+    Ui(f).Edit1->setText(QString::fromStdString(path));
     VerifyFileRead(f, 5);
-    f._Reset1->trigger();
+    Ui(f).Reset1Item->trigger();
     VerifyEmptyState(f);
     QVERIFY(fx.sink.shown.empty());
   }
@@ -616,7 +620,7 @@ class MainWindowTest : public QObject {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
     int dialogRuns = 0;
-    connect(f.OpenDialog1, &QDialog::finished, this, [&dialogRuns] { ++dialogRuns; });
+    connect(Ui(f).OpenDialog1, &QDialog::finished, this, [&dialogRuns] { ++dialogRuns; });
     const QString desktop = QDir(QString::fromStdString(fx.desktop)).absolutePath();
 
     QString shownFolder, acceptCaption;
@@ -625,34 +629,34 @@ class MainWindowTest : public QObject {
       acceptCaption = d.labelText(QFileDialog::Accept);
       d.reject();
     });
-    f.New1->trigger();
+    Ui(f).New1->trigger();
     QCOMPARE(dialogRuns, 1);
     QVERIFY(fx.sink.shown.empty());
     QCOMPARE(shownFolder, desktop);
     QCOMPARE(acceptCaption, T("選択(&S)"));
 
     const auto path = fx.WriteBook("book.csv", kBook);
-    f.Edit1->setText(QString::fromStdString(path));
-    Tick(f.CheckBox2);
-    Choose(f.ComboBox1, 2);
+    Ui(f).Edit1->setText(QString::fromStdString(path));
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 2);
     fx.sink.answers = {mb::kIdNo};
-    f.New1->trigger();
+    Ui(f).New1->trigger();
     QCOMPARE(dialogRuns, 1);
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f, "現在の設定内容を破棄します！よろしいですか？", "確認",
                   0x24);
-    QCOMPARE(f.Edit1->text(), QString::fromStdString(path));
+    QCOMPARE(Ui(f).Edit1->text(), QString::fromStdString(path));
     QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 0, 0, 0, 0, 0}));
 
     bool emptiedBeforeBrowsing = false;
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
-      emptiedBeforeBrowsing = f.Edit1->text().isEmpty() && !f.CheckBox2->isChecked();
+      emptiedBeforeBrowsing = Ui(f).Edit1->text().isEmpty() && !Ui(f).CheckBox2->isChecked();
       ChooseInDialog(d, QString::fromStdString(path));
     });
-    f.New1->trigger();  // Yes
+    Ui(f).New1->trigger();  // Yes
     QCOMPARE(dialogRuns, 2);
     QVERIFY(emptiedBeforeBrowsing);
-    QCOMPARE(f.Edit1->text(), QString::fromStdString(path));
+    QCOMPARE(Ui(f).Edit1->text(), QString::fromStdString(path));
     VerifyFileRead(f, 5);
   }
 
@@ -669,22 +673,22 @@ class MainWindowTest : public QObject {
     const QString workingDirectory = QDir::currentPath();
 
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) { ChooseInDialog(d, path); });
-    f.Button1->click();
-    QCOMPARE(f.Edit1->text(), path);
+    Ui(f).Button1->click();
+    QCOMPARE(Ui(f).Edit1->text(), path);
     VerifyFileRead(f, 3);
 
     // Choosing the file the path box already names does not read it again.
     WriteBytes(book, S("a,b,c,d,e,f\r\n"));
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) { ChooseInDialog(d, path); });
-    f.Button1->click();
-    QCOMPARE(f.ComboBox3->count(), 4);
+    Ui(f).Button1->click();
+    QCOMPARE(Ui(f).ComboBox3->count(), 4);
 
-    Choose(f.ComboBox3, 2);
+    Choose(Ui(f).ComboBox3, 2);
     WhenBrowseDialogOpens(f, [](QFileDialog& d) { d.reject(); });
-    f.Button1->click();
-    QCOMPARE(f.Edit1->text(), path);
-    QCOMPARE(f.ComboBox3->currentIndex(), 2);
-    QVERIFY(f.Continue1->isEnabled());
+    Ui(f).Button1->click();
+    QCOMPARE(Ui(f).Edit1->text(), path);
+    QCOMPARE(Ui(f).ComboBox3->currentIndex(), 2);
+    QVERIFY(Ui(f).Continue1->isEnabled());
     QCOMPARE(QDir::currentPath(), workingDirectory);
     QVERIFY(fx.sink.shown.empty());
   }
@@ -695,21 +699,21 @@ class MainWindowTest : public QObject {
     f.show();
     f.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&f));
-    f.Edit1->setFocus(Qt::TabFocusReason);
-    QVERIFY(f.Edit1->hasFocus());
-    QVERIFY(!f.Reset1->isEnabled());
-    f.Button1->setFocus(Qt::TabFocusReason);  // leaving the path box, whatever it holds
-    QVERIFY(f.Reset1->isEnabled());
-    f.Edit1->setFocus(Qt::BacktabFocusReason);  // leaving the browse button with no path
-    QVERIFY(!f.Reset1->isEnabled());
+    Ui(f).Edit1->setFocus(Qt::TabFocusReason);
+    QVERIFY(Ui(f).Edit1->hasFocus());
+    QVERIFY(!Ui(f).Reset1->isEnabled());
+    Ui(f).Button1->setFocus(Qt::TabFocusReason);  // leaving the path box, whatever it holds
+    QVERIFY(Ui(f).Reset1->isEnabled());
+    Ui(f).Edit1->setFocus(Qt::BacktabFocusReason);  // leaving the browse button with no path
+    QVERIFY(!Ui(f).Reset1->isEnabled());
     f.hide();
   }
 
   void closingAsksFirstButExitDoesNot() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    f.Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
-    Choose(f.ComboBox3, 3);
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Choose(Ui(f).ComboBox3, 3);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
@@ -720,7 +724,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f, "アプリケーションを終了してよろしいですか？", "確認", 0x24);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{0, 0, 3, 0, 0, 0, 0}));
-    QVERIFY(f.Continue1->isEnabled());
+    QVERIFY(Ui(f).Continue1->isEnabled());
 
     fx.sink.answers = {mb::kIdYes};
     f.RequestClose();  // what the other windows ask for after their errors
@@ -729,7 +733,7 @@ class MainWindowTest : public QObject {
     QVERIFY(!f.isVisible());
 
     MainWindowFixture fresh;
-    fresh.form->Exit1->trigger();
+    Ui(*fresh.form).Exit1->trigger();
     QCOMPARE(fresh.terminations, 1);
     QVERIFY(fresh.sink.shown.empty());
   }
@@ -737,16 +741,16 @@ class MainWindowTest : public QObject {
   void label1BlinksSixTimesOnceAndEndsVisible() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    QVERIFY(f.Timer1->isActive());
+    QVERIFY(Ui(f).Timer1->isActive());
     const bool hiddenAfterTick[] = {false, true, false, true, false, true, false, false, false};
     for (bool hidden : hiddenAfterTick) {
       f.Timer1Timer();
-      QCOMPARE(f.Label1->isHidden(), hidden);
+      QCOMPARE(Ui(f).Label1->isHidden(), hidden);
     }
-    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(!Ui(f).Timer1->isActive());
     QCOMPARE(f.BlinkCount(), 7);
     f.Reset1Execute();
-    QVERIFY(!f.Timer1->isActive());
+    QVERIFY(!Ui(f).Timer1->isActive());
   }
 };
 

@@ -8,9 +8,10 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "gui/run/ResultTableModel.h"
 #include "platform/CommaText.h"
 #include "platform/TextFile.h"
-#include "gui/run/ResultTableModel.h"
+#include "tests/gui/Controls.h"
 #include "tests/gui/run/RunFixture.h"
 
 using namespace norven;
@@ -70,11 +71,11 @@ void ProgressFormTest::completedRunShowsColouredResults() {
   QCOMPARE(Text(f.results.ResultLines()), Text(RunFixture::SampleResults()));
   QVERIFY(f.results.isVisible());
   QVERIFY(!f.progress->isVisible());
-  QCOMPARE(f.progress->RunState(), 1);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Started);
   QCOMPARE(f.host.resets, 0);
-  QCOMPARE(f.progress->ProgressBar1->value(), 4);
+  QCOMPARE(Ui(*f.progress).ProgressBar1->value(), 4);
 
-  const QAbstractItemModel* model = f.results.StringGrid1->model();
+  const QAbstractItemModel* model = Ui(f.results).StringGrid1->model();
   QCOMPARE(model->rowCount(), 4);
   const QVariant none;
   const QVariant crimson = QColor(220, 20, 60);
@@ -109,11 +110,11 @@ void ProgressFormTest::headerOptionSetsPercentages() {
   f.host.header = header;
   QStringList shown;
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked,
-                   [&] { shown.append(f.progress->Label1->text()); });
+                   [&] { shown.append(Ui(*f.progress).Label1->text()); });
   f.Continue();
 
   QCOMPARE(shown, labels);
-  QCOMPARE(f.progress->Label1->text(), labels.isEmpty() ? QStringLiteral("0%") : labels.back());
+  QCOMPARE(Ui(*f.progress).Label1->text(), labels.isEmpty() ? QStringLiteral("0%") : labels.back());
   // Without records the results window shows the title row alone.
   QCOMPARE(f.results.ResultLines().size(), static_cast<size_t>(labels.size() + 1));
   QVERIFY(f.results.isVisible());
@@ -148,7 +149,7 @@ void ProgressFormTest::nextRunReplacesResults() {
   const std::vector<std::string> all = RunFixture::SampleResults();
   const std::vector<std::string> expected(all.begin(), all.begin() + 2);
   QCOMPARE(Text(f.results.ResultLines()), Text(expected));
-  QCOMPARE(f.results.StringGrid1->model()->rowCount(), 1);
+  QCOMPARE(Ui(f.results).StringGrid1->model()->rowCount(), 1);
 }
 
 void ProgressFormTest::cancelStopsAtTheNextRecord() {
@@ -157,12 +158,12 @@ void ProgressFormTest::cancelStopsAtTheNextRecord() {
   QList<int> lines;
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
     lines.append(line);
-    if (line == 2) QTest::mouseClick(f.progress->Button1, Qt::LeftButton);
+    if (line == 2) QTest::mouseClick(Ui(*f.progress).Button1, Qt::LeftButton);
   });
   f.Continue();
 
   QCOMPARE(lines, (QList<int>{1, 2}));  // the record being checked when Cancel came is dropped
-  QCOMPARE(f.progress->RunState(), -1);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
   QVERIFY(!f.progress->isVisible());
   QVERIFY(!f.results.isVisible());
   QVERIFY(f.results.ResultLines().empty());
@@ -180,12 +181,12 @@ void ProgressFormTest::cancelClickIsHandledBetweenRecords() {
   QList<int> lines;
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
     lines.append(line);
-    if (line == 1) QTimer::singleShot(0, f.progress->Button1, &QPushButton::click);
+    if (line == 1) QTimer::singleShot(0, Ui(*f.progress).Button1, &QPushButton::click);
   });
   f.Continue();
 
   QCOMPARE(lines, QList<int>{1});
-  QCOMPARE(f.progress->RunState(), -1);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
   QVERIFY(f.results.ResultLines().empty());
 }
 
@@ -223,7 +224,7 @@ void ProgressFormTest::exceptionMarkerAsksTheMainWindowToClose() {
   QCOMPARE(U(last.text), std::string("例外が発生したため、アプリケーションを強制終了します！"));
   QCOMPARE(U(last.caption), std::string("エラー"));
   QCOMPARE(last.flags, 0x10u);
-  QCOMPARE(f.progress->RunState(), 0);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Ready);
   QCOMPARE(f.host.closeRequests, 1);
   QCOMPARE(f.host.resets, 0);
   QVERIFY(f.results.ResultLines().empty());
@@ -261,7 +262,7 @@ void ProgressFormTest::cancelWhileMinimisedBringsTheMainWindowBack() {
   });
   f.Continue();
 
-  QCOMPARE(f.progress->RunState(), -1);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
   QVERIFY(f.host.main.isVisible());
   QVERIFY(!f.progress->isMinimized());
 }
@@ -298,7 +299,7 @@ void ProgressFormTest::realPostalData() {
     QCOMPARE(row.size(), size_t{9});
     QVERIFY2(row[8] == verdicts[r], (U(table[r + 1]) + " expected " + U(verdicts[r])).c_str());
     const QVariant colour =
-        f.results.StringGrid1->model()->index(int(r), 0).data(Qt::ForegroundRole);
+        Ui(f.results).StringGrid1->model()->index(int(r), 0).data(Qt::ForegroundRole);
     QCOMPARE(colour.isValid(), verdicts[r] != S("ＯＫ！"));
   }
 }

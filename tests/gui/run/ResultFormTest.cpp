@@ -12,6 +12,7 @@
 #include "gui/run/ResultForm.h"
 #include "gui/run/ResultTableModel.h"
 #include "run/ResultWindowSizing.h"
+#include "tests/gui/Controls.h"
 #include "tests/gui/run/RunFixture.h"
 
 using namespace norven;
@@ -35,8 +36,10 @@ int CrimsonPixels(const QImage& image, const QRect& rect) {
 // Picks an export choice the way a user does (the keyboard moves the selection one item at a
 // time, each move counting as the user's choice).
 void ChooseExport(TResultForm& form, int choice) {
-  while (form.ComboBox1->currentIndex() < choice) QTest::keyClick(form.ComboBox1, Qt::Key_Down);
-  while (form.ComboBox1->currentIndex() > choice) QTest::keyClick(form.ComboBox1, Qt::Key_Up);
+  while (Ui(form).ComboBox1->currentIndex() < choice)
+    QTest::keyClick(Ui(form).ComboBox1, Qt::Key_Down);
+  while (Ui(form).ComboBox1->currentIndex() > choice)
+    QTest::keyClick(Ui(form).ComboBox1, Qt::Key_Up);
 }
 
 std::string CrLf(const std::vector<std::string>& utf8Lines) {
@@ -66,7 +69,7 @@ class ResultFormTest : public QObject {
 void ResultFormTest::gridShowsBlankRowsUntilTheFirstRun() {
   RecordingSink sink;
   TResultForm form(sink);
-  const QAbstractItemModel* model = form.StringGrid1->model();
+  const QAbstractItemModel* model = Ui(form).StringGrid1->model();
   QCOMPARE(model->rowCount(), 99);
   QCOMPARE(model->columnCount(), 9);
   QCOMPARE(model->index(98, 8).data().toString(), QString());
@@ -79,7 +82,7 @@ void ResultFormTest::gridHoldsTheResultRows() {
   std::vector<std::string> table = RunFixture::SampleResults();
   table.push_back(S("\"甲,乙\",\"\"\"引用\"\"\""));  // two fields only, the first with a comma
   form.SetResultTable(table);
-  const QAbstractItemModel* model = form.StringGrid1->model();
+  const QAbstractItemModel* model = Ui(form).StringGrid1->model();
 
   QCOMPARE(model->rowCount(), 5);
   const char* titles[] = {"氏名",       "氏名（２）", "郵便番号",   "住所",    "住所（２)",
@@ -90,8 +93,8 @@ void ResultFormTest::gridHoldsTheResultRows() {
              Qt::Alignment(Qt::AlignCenter));
   }
   const int widths[] = {88, 88, 80, 120, 120, 120, 120, 120, 120};
-  for (int c = 0; c < 9; ++c) QCOMPARE(form.StringGrid1->columnWidth(c), widths[c]);
-  QCOMPARE(form.StringGrid1->rowHeight(0), 16);
+  for (int c = 0; c < 9; ++c) QCOMPARE(Ui(form).StringGrid1->columnWidth(c), widths[c]);
+  QCOMPARE(Ui(form).StringGrid1->rowHeight(0), 16);
 
   // Empty fields show as one space; the rows themselves keep them empty.
   QCOMPARE(model->index(1, 1).data().toString(), QStringLiteral(" "));
@@ -110,7 +113,7 @@ void ResultFormTest::verdictColoursArePainted() {
   TResultForm form(sink);
   form.SetResultTable(RunFixture::SampleResults());
   form.show();
-  QTableView* grid = form.StringGrid1;
+  QTableView* grid = Ui(form).StringGrid1;
   grid->selectionModel()->select(grid->model()->index(3, 0), QItemSelectionModel::Select);
   const QImage image = grid->viewport()->grab().toImage();
   auto cell = [&](int row, int column) {
@@ -147,7 +150,7 @@ void ResultFormTest::helpLabels() {
   RecordingSink sink;
   TResultForm form(sink);
   form.show();
-  QLabel* labels[] = {form.Label2, form.Label3, form.Label4};
+  QLabel* labels[] = {Ui(form).Label2, Ui(form).Label3, Ui(form).Label4};
   QLabel* clicked = labels[label - 2];
 
   QCOMPARE(clicked->toolTip(), QString::fromUtf8("クリックしてください！"));
@@ -178,15 +181,15 @@ void ResultFormTest::helpLabels() {
 void ResultFormTest::onlyAUserChoiceEnablesExport() {
   RecordingSink sink;
   TResultForm form(sink);
-  QCOMPARE(form.ComboBox1->count(), 8);
-  QCOMPARE(form.ComboBox1->currentIndex(), 0);
-  QVERIFY(!form.Button1->isEnabled());
-  form.ComboBox1->setCurrentIndex(3);
-  QVERIFY(!form.Button1->isEnabled());
+  QCOMPARE(Ui(form).ComboBox1->count(), 8);
+  QCOMPARE(Ui(form).ComboBox1->currentIndex(), 0);
+  QVERIFY(!Ui(form).Button1->isEnabled());
+  Ui(form).ComboBox1->setCurrentIndex(3);
+  QVERIFY(!Ui(form).Button1->isEnabled());
   ChooseExport(form, 4);
-  QVERIFY(form.Button1->isEnabled());
+  QVERIFY(Ui(form).Button1->isEnabled());
   ChooseExport(form, 0);
-  QVERIFY(!form.Button1->isEnabled());
+  QVERIFY(!Ui(form).Button1->isEnabled());
 }
 
 void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
@@ -221,14 +224,14 @@ void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
   for (const Case& c : cases) {
     sink.shown.clear();
     ChooseExport(form, c.choice);
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
     QCOMPARE(ReadBytes(desktop / c.file), CrLf(c.lines));
     QCOMPARE(sink.shown.size(), size_t{1});
     QCOMPARE(U(sink.shown[0].text), "デスクトップ上に、「" + c.file + "」を作成しました！");
     QCOMPARE(U(sink.shown[0].caption), std::string("情報"));
     QCOMPARE(sink.shown[0].flags, 0x40u);
-    QCOMPARE(form.ComboBox1->currentIndex(), 0);
-    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(Ui(form).ComboBox1->currentIndex(), 0);
+    QVERIFY(!Ui(form).Button1->isEnabled());
   }
   QCOMPARE(form.ResultLines(), RunFixture::SampleResults());
 }
@@ -242,15 +245,15 @@ void ResultFormTest::failedExportLeavesNothingAndKeepsTheChoice() {
   TResultForm form(sink);
   form.SetResultTable(RunFixture::SampleResults());
   ChooseExport(form, 1);
-  QTest::mouseClick(form.Button1, Qt::LeftButton);
+  QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
 
   QCOMPARE(sink.shown.size(), size_t{1});
   QCOMPARE(U(sink.shown[0].text),
            std::string("作成しようとしたファイルのエクスポートエラーが発生しました！"));
   QCOMPARE(U(sink.shown[0].caption), std::string("エラー"));
   QCOMPARE(sink.shown[0].flags, 0x10u);
-  QCOMPARE(form.ComboBox1->currentIndex(), 1);
-  QVERIFY(form.Button1->isEnabled());
+  QCOMPARE(Ui(form).ComboBox1->currentIndex(), 1);
+  QVERIFY(Ui(form).Button1->isEnabled());
   QCOMPARE(std::distance(std::filesystem::directory_iterator(dir.path()),
                          std::filesystem::directory_iterator()),
            std::ptrdiff_t{1});
@@ -264,12 +267,12 @@ void ResultFormTest::closeButtonResetsTheChoice() {
   ChooseExport(form, 2);
   form.close();  // title bar: the choice stays
   QVERIFY(form.isHidden());
-  QCOMPARE(form.ComboBox1->currentIndex(), 2);
+  QCOMPARE(Ui(form).ComboBox1->currentIndex(), 2);
   form.show();
-  QTest::mouseClick(form.Button2, Qt::LeftButton);
+  QTest::mouseClick(Ui(form).Button2, Qt::LeftButton);
   QVERIFY(form.isHidden());
-  QCOMPARE(form.ComboBox1->currentIndex(), 0);
-  QVERIFY(!form.Button1->isEnabled());
+  QCOMPARE(Ui(form).ComboBox1->currentIndex(), 0);
+  QVERIFY(!Ui(form).Button1->isEnabled());
   QCOMPARE(form.ResultLines(), RunFixture::SampleResults());
 }
 

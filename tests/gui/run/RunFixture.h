@@ -20,7 +20,7 @@ class FakeHost : public RunHost {
   std::vector<std::string> GetRecordLines() const override { return lines; }
   ColumnMap GetColumnMap() const override { return map; }
   bool HeaderOptionTicked() const override { return header; }
-  void Reset1Execute() override { ++resets; }
+  void ResetAddressBook() override { ++resets; }
   void RequestClose() override { ++closeRequests; }
   QWidget* MainWindow() override { return &main; }
 
