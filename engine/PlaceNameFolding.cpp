@@ -79,9 +79,11 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
-  std::string wide;
+  thread_local std::string wide;  // reused: folding runs for every line of the postal data
+  wide.clear();
   AppendFullWidth(text, wide);
-  std::vector<int> run;
+  thread_local std::vector<int> run;
+  run.clear();
   auto flush = [&] {
     if (!run.empty()) AppendNumeralRun(out, run);
     run.clear();
@@ -94,15 +96,16 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
       ++i;
       continue;
     }
-    const auto code = static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]));
+    // The variant form first, so that a variant of a numeral (壹, 貳) counts as one.
+    const uint16_t folded =
+        table[static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]))];
     i += 2;
-    const int digit = code == kTen ? 10 : KanjiDigit(code);
+    const int digit = folded == kTen ? 10 : KanjiDigit(folded);
     if (digit >= 0) {
       run.push_back(digit);
       continue;
     }
     flush();
-    const uint16_t folded = table[code];
     if (folded != 0) AppendCode(out, folded);
   }
   flush();

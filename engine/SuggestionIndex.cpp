@@ -27,6 +27,14 @@ size_t Count(std::string_view text, std::string_view piece) {
   return n;
 }
 
+// The first character of a name as a number (its one or two bytes), to find the towns that
+// start with it.
+uint16_t FirstCharKey(std::string_view text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (CharLengthAt(text, at) == 1) return lead;
+  return static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
+}
+
 }  // namespace
 
 void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
@@ -47,67 +55,95 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
     while (p < prefectureRaw_.size() && prefectureRaw_[p] != prefecture) ++p;
     if (p == prefectureRaw_.size()) prefectureRaw_.emplace_back(prefecture);
     lastPrefecture_ = p;
+    lastCity_ = UINT32_MAX;
   }
-
-  std::string key = std::to_string(p);
-  key += ',';
-  key.append(city);
-  auto [it, added] = cityByKey_.try_emplace(key, static_cast<uint32_t>(cities_.size()));
-  if (added) {
-    City& c = cities_.emplace_back();
-    c.prefecture = p;
-    c.raw.assign(city);
-    c.forms = MakeCityForms(FoldPlaceName(city));
+  // Lines of one city mostly follow each other.
+  if (lastCity_ == UINT32_MAX || cities_[lastCity_].raw != city) {
+    scratch_ = std::to_string(p);
+    scratch_ += ',';
+    scratch_.append(city);
+    auto [it, added] = cityByKey_.try_emplace(scratch_, static_cast<uint32_t>(cities_.size()));
+    if (added) {
+      City& c = cities_.emplace_back();
+      c.prefecture = p;
+      c.raw.assign(city);
+      c.forms = MakeCityForms(FoldPlaceName(city));
+    }
+    lastCity_ = it->second;
   }
-  City& c = cities_[it->second];
+  City& c = cities_[lastCity_];
 
-  auto [number, newCode] = codeNumbers_.try_emplace(std::string(code), static_cast<uint32_t>(codes_.size()));
-  if (newCode) codes_.emplace_back(code);
-  const uint32_t codeNumber = number->second;
+  if (codes_.empty() || codes_.back() != code) codes_.emplace_back(code);
+  const auto codeNumber = static_cast<uint32_t>(codes_.size() - 1);
   if (town == notListed) {
     AddCodeOnce(c.notListedCodes, codeNumber);
     return;
   }
-  std::string name = FoldPlaceName(CutTownNameView(town));
-  if (name.empty()) return;
-  auto [t, newTown] = c.townIndex.try_emplace(std::move(name), static_cast<uint32_t>(c.towns.size()));
-  if (newTown) c.towns.push_back({t->first, {}});
-  AddCodeOnce(c.towns[t->second].codes, codeNumber);
+  scratch_.clear();
+  AppendFoldedPlaceName(CutTownNameView(town), scratch_);
+  if (scratch_.empty()) return;
+  // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
+  // by Finish.
+  if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.push_back({scratch_, {}});
+  AddCodeOnce(c.towns.back().codes, codeNumber);
 }
 
-void SuggestionIndex::AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) const {
+void SuggestionIndex::AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) {
   if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
 }
 
 void SuggestionIndex::Finish() {
   prefectureNames_ = PrefectureNames(prefectureRaw_);
   for (uint32_t i = 0; i < cities_.size(); ++i) {
-    const CityForms& forms = cities_[i].forms;
-    for (const std::string* form : {&forms.whole, &forms.withoutDistrict, &forms.wardOnly}) {
+    City& city = cities_[i];
+    for (const std::string* form :
+         {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
       std::vector<uint32_t>& list = citiesByForm_[*form];
       if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
-      longestForm_ = std::max(longestForm_, form->size());
+      if (std::find(formLengths_.begin(), formLengths_.end(), form->size()) == formLengths_.end())
+        formLengths_.push_back(form->size());
     }
-    cities_[i].townIndex.clear();  // only needed while adding
+    // Towns by name, one entry per name with all its codes.
+    std::stable_sort(city.towns.begin(), city.towns.end(),
+                     [](const Town& a, const Town& b) { return a.name < b.name; });
+    std::vector<Town> merged;
+    for (Town& town : city.towns) {
+      if (!merged.empty() && merged.back().name == town.name) {
+        for (uint32_t code : town.codes) AddCodeOnce(merged.back().codes, code);
+      } else {
+        merged.push_back(std::move(town));
+      }
+    }
+    city.towns = std::move(merged);
+    for (uint32_t t = 0; t < city.towns.size(); ++t) {
+      const uint16_t first = FirstCharKey(city.towns[t].name, 0);
+      if (city.groups.empty() || city.groups.back().first != first)
+        city.groups.push_back({first, t, t});
+      city.groups.back().end = t + 1;
+    }
   }
+  std::sort(formLengths_.begin(), formLengths_.end());
+  cityByKey_.clear();
 }
 
 void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, const City& city,
                                    std::vector<uint32_t>& out) const {
   // The town area written right after the city, else anywhere after it; the longest name wins
-  // (本町 and 本町通 both occur in 本町通３丁目), all its codes taken.
+  // (本町 and 本町通 both occur in 本町通３丁目). Towns are sorted by name, so those starting with
+  // the character at a position stand together.
   const Town* best = nullptr;
-  bool bestAnchored = false;
-  for (const Town& town : city.towns) {
-    const size_t at = FindAtCharStart(text, town.name, cityEnd);
-    if (at == std::string_view::npos) continue;
-    const bool anchored = at == cityEnd;
-    if (best == nullptr || (anchored && !bestAnchored) ||
-        (anchored == bestAnchored && town.name.size() > best->name.size())) {
-      best = &town;
-      bestAnchored = anchored;
+  for (size_t at = cityEnd; at < text.size(); at += CharLengthAt(text, at)) {
+    const uint16_t first = FirstCharKey(text, at);
+    auto group = std::lower_bound(city.groups.begin(), city.groups.end(), first,
+                                  [](const TownGroup& g, uint16_t f) { return g.first < f; });
+    if (group == city.groups.end() || group->first != first) continue;
+    for (uint32_t t = group->begin; t < group->end; ++t) {
+      const Town& town = city.towns[t];
+      if (text.compare(at, town.name.size(), town.name) != 0) continue;
+      if (best == nullptr || town.name.size() > best->name.size()) best = &town;
     }
+    if (at == cityEnd && best != nullptr) break;  // written right after the city: taken
   }
   if (best == nullptr) return;
   for (uint32_t code : best->codes) AddCodeOnce(out, code);
@@ -117,12 +153,15 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   const PrefectureNames::Written written = prefectureNames_.AtStart(text);
   std::vector<uint32_t> found, notListed, citiesSeen;
   // The city at the start (no prefecture written), or right after the written prefecture.
-  std::vector<size_t> starts{0};
-  if (written.prefecture != PrefectureNames::npos) starts.push_back(written.length);
+  size_t starts[2] = {0, std::string_view::npos};
+  if (written.prefecture != PrefectureNames::npos) starts[1] = written.length;
   for (size_t at : starts) {
-    // Every city form that starts here: try each length of text that a form can have.
-    for (size_t end = at + 1; end <= text.size() && end - at <= longestForm_; ++end) {
-      const auto it = citiesByForm_.find(std::string(text.substr(at, end - at)));
+    if (at == std::string_view::npos) continue;
+    // Every city form that starts here: try each length that a form has.
+    for (size_t length : formLengths_) {
+      if (length > text.size() - at) break;
+      const size_t end = at + length;
+      const auto it = citiesByForm_.find(text.substr(at, length));
       if (it == citiesByForm_.end()) continue;
       for (uint32_t c : it->second) {
         const City& city = cities_[c];
@@ -135,11 +174,12 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
       }
     }
   }
-  const std::vector<uint32_t>& chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
-  std::vector<uint32_t> sorted = chosen;
-  std::sort(sorted.begin(), sorted.end());
+  std::vector<uint32_t> chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
+  std::sort(chosen.begin(), chosen.end());
   std::vector<std::string> codes;
-  for (uint32_t code : sorted) codes.push_back(codes_[code]);
+  for (uint32_t code : chosen)
+    if (std::find(codes.begin(), codes.end(), codes_[code]) == codes.end())
+      codes.push_back(codes_[code]);
   return codes;
 }
 

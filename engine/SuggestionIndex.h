@@ -34,31 +34,40 @@ class SuggestionIndex {
     std::string name;  // cut and folded
     std::vector<uint32_t> codes;
   };
+  struct TownGroup {  // the towns [begin, end) whose name starts with the character first
+    uint16_t first;
+    uint32_t begin, end;
+  };
   struct City {
     size_t prefecture;
     std::string raw;  // as in the data
     CityForms forms;
-    std::vector<Town> towns;
-    std::unordered_map<std::string, uint32_t> townIndex;  // name -> index into towns
+    std::vector<Town> towns;  // by name after Finish, one entry per name
+    std::vector<TownGroup> groups;
     std::vector<uint32_t> notListedCodes;
   };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
 
-  void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) const;
+  static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
   void CollectTowns(std::string_view text, size_t cityEnd, const City& city,
                     std::vector<uint32_t>& out) const;
 
   std::vector<std::string> prefectureRaw_;
   PrefectureNames prefectureNames_;
   std::vector<City> cities_;
-  std::unordered_map<std::string, uint32_t> cityByKey_;  // prefecture index + raw city name
-  std::unordered_map<std::string, std::vector<uint32_t>> citiesByForm_;
-  size_t longestForm_ = 0;
+  std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> cityByKey_;  // prefecture, city
+  std::unordered_map<std::string, std::vector<uint32_t>, Hash, std::equal_to<>> citiesByForm_;
+  std::vector<size_t> formLengths_;  // the byte lengths of the city forms, shortest first
   std::vector<std::string> codes_;  // every code, by number (order of first appearance)
-  std::unordered_map<std::string, uint32_t> codeNumbers_;
-  size_t lastPrefecture_ = 0;
   std::string lastCode_;
+  size_t lastPrefecture_ = 0;
+  uint32_t lastCity_ = UINT32_MAX;
   bool continued_ = false;  // the last line's town area opened "（" without closing it
   size_t lines_ = 0;
+  std::string scratch_;
 };
 
 // Codes joined for the 推定郵便番号 column: NNN-NNNN, several separated by "／"; empty for none.

@@ -13,25 +13,16 @@ bool StartsAt(std::string_view text, size_t at, std::string_view name) {
   return !name.empty() && at <= text.size() && text.substr(at).starts_with(name);
 }
 
-// The position just after the last occurrence of a character (two bytes) in a folded name, at a
-// character start; npos when there is none.
-size_t AfterLast(std::string_view folded, std::string_view character) {
-  size_t found = std::string_view::npos;
-  for (size_t p = FindAtCharStart(folded, character, 0); p != std::string_view::npos;
-       p = FindAtCharStart(folded, character, p + character.size()))
-    found = p + character.size();
-  return found;
-}
-
 }  // namespace
 
 CityForms MakeCityForms(std::string_view foldedCity) {
   static const std::string gun = Sjis("郡"), shi = Sjis("市"), ku = Sjis("区");
   CityForms forms;
   forms.whole.assign(foldedCity);
-  const size_t afterGun = AfterLast(foldedCity, gun);
-  if (afterGun != std::string_view::npos && afterGun < foldedCity.size())
-    forms.withoutDistrict.assign(foldedCity.substr(afterGun));
+  // The district is the name up to the first 郡 (赤穂郡上郡町 is 上郡町 of 赤穂郡).
+  const size_t gunAt = FindAtCharStart(foldedCity, gun, 0);
+  if (gunAt != std::string_view::npos && gunAt > 0 && gunAt + gun.size() < foldedCity.size())
+    forms.withoutDistrict.assign(foldedCity.substr(gunAt + gun.size()));
   // A designated city's ward: "X市Y区" with X and Y not empty.
   const size_t shiAt = FindAtCharStart(foldedCity, shi, 0);
   if (shiAt != std::string_view::npos && shiAt > 0) {

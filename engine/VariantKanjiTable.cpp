@@ -26,6 +26,7 @@ std::span<const VariantKanji> VariantKanjiTable() {
       {0x8D6B, 0x8AC8},  // 耕 -> 簡
       {0x8DE9, 0x8DE8},  // 埼 -> 崎
       {0x8DEA, 0x8DE8},  // 碕 -> 崎
+      {0x8E4A, 0x94AA},  // 捌 -> 八
       {0x8F51, 0x8B77},  // 讐 -> 仇
       {0x8F54, 0x8EFC},  // 週 -> 周
       {0x8F80, 0x8F79},  // 準 -> 准
@@ -50,7 +51,6 @@ std::span<const VariantKanji> VariantKanjiTable() {
       {0x9455, 0x9454},  // 廼 -> 乃
       {0x9475, 0x9474},  // 盃 -> 杯
       {0x9490, 0x8A9C},  // 柏 -> 栢
-      {0x94AA, 0x8E4A},  // 八 -> 捌
       {0x94C5, 0x94C2},  // 版 -> 板
       {0x9544, 0x9543},  // 疋 -> 匹
       {0x956B, 0x956A},  // 斌 -> 彬

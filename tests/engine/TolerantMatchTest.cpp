@@ -45,6 +45,7 @@ TEST(PlaceNameFolding, FoldsWhatPeopleWriteDifferently) {
       {"一丁目", "1丁目"},             {"二〇三", "203"},
       {"十二番丁", "12番丁"},          {"川崎", "川﨑"},
       {"高田", "髙田"},                {"渡辺", "渡邊"},
+      {"北九州市", "北玖州市"},        {"新琴似十二条", "新琴似十貳条"},
   };
   for (const auto& c : same) EXPECT_EQ(Fold(c.a), Fold(c.b)) << c.a << " / " << c.b;
   // Each pair stays apart.
@@ -77,6 +78,7 @@ TEST(TolerantMatch, CityForms) {
   const Case cases[] = {
       {"府中市", "", ""},
       {"西牟婁郡串本町", "串本町", ""},
+      {"赤穂郡上郡町", "上郡町", ""},      // the first 郡 ends the district
       {"札幌市中央区", "", "中央区"},
       {"北区", "", ""},                  // a ward of Tokyo is a city of its own
       {"京都市北区", "", "北区"},
