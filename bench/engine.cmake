@@ -16,3 +16,14 @@ add_custom_target(bench_engine
   DEPENDS engine_construction engine_check
   USES_TERMINAL
   COMMENT "Engine construction and CheckRecord on the real postal data")
+
+# The tolerant match: `cmake --build <dir> --target bench_tolerant` writes a book of written
+# variants of real places (bench/gen_written_variants.py), times strict and tolerant checks on it
+# and counts verdicts and suggested codes of norven-check's exports (bench/run_tolerant_bench.sh).
+add_executable(tolerant_check ${CMAKE_CURRENT_LIST_DIR}/tolerant_check.cpp)
+target_link_libraries(tolerant_check PRIVATE norven_engine)
+add_custom_target(bench_tolerant
+  COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_tolerant_bench.sh ${CMAKE_BINARY_DIR}
+  DEPENDS tolerant_check norven-check
+  USES_TERMINAL
+  COMMENT "Strict and tolerant match on written variants of real places")

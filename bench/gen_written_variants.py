@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Writes an address book of real places from KEN_ALL.CSV written the ways people write them, to
+measure the strict and the tolerant match (bench/run_tolerant_bench.sh). Nothing it writes is to be
+committed: it is made from Japan Post's data at run time.
+
+usage: gen_written_variants.py KEN_ALL.CSV VariantKanjiTable.cpp OUT.csv [PER_CATEGORY]
+
+Columns (cp932, header line): kind (correct / wrong-city / namesake) and category joined by ":",
+the right code(s) joined by "/", the written code, the address. Every correct record also appears with a wrong code: a code of
+another city of the same prefecture, and where the written name exists elsewhere (北区, 府中市,
+美浜町 ...), a code of that namesake.
+"""
+import collections
+import csv
+import random
+import re
+import sys
+
+kenall, table_source, out_path = sys.argv[1:4]
+per_category = int(sys.argv[4]) if len(sys.argv) > 4 else 250
+rng = random.Random(20261215)
+
+NOT_LISTED = '以下に掲載がない場合'
+NUMERALS = '〇一二三四五六七八九'
+
+
+def cut(town):
+    town = town.lstrip('（')
+    return town.split('（')[0]
+
+
+rows = []
+open_paren = False
+for r in csv.reader(open(kenall, encoding='cp932')):
+    code, pref, city, town = r[2], r[6], r[7], r[8]
+    continuation = open_paren
+    open_paren = (town.count('（') > town.count('）')) if not continuation else ('）' not in town)
+    if continuation or town == NOT_LISTED:
+        continue
+    name = cut(town)
+    if not name or '）' in name or '、' in name:
+        continue
+    rows.append((code, pref, city, name))
+
+# Codes of one town: a record is right when its code is any of them.
+codes_of = collections.defaultdict(set)
+for code, pref, city, town in rows:
+    codes_of[(pref, city, town)].add(code)
+
+variants = {}  # character -> the other members of its class
+classes = collections.defaultdict(set)
+for line in open(table_source, encoding='utf-8'):
+    m = re.search(r'// (.) -> (.)', line)
+    if m:
+        classes[m.group(2)].update((m.group(1), m.group(2)))
+for members in classes.values():
+    for c in members:
+        variants[c] = sorted(members - {c})
+for group in ('ヶケがガ', '之ノの'):
+    for c in group:
+        variants[c] = [o for o in group if o != c]
+
+
+def ward_parts(city):
+    m = re.fullmatch(r'(.+?市)(.+区)', city)
+    return m.groups() if m else None
+
+
+def short_pref(pref):
+    return pref[:-1] if pref[-1] in '都府県' and pref != '北海道' else None
+
+
+def kanji_number(text):
+    """二十四 -> 24, 十二 -> 12, 三 -> 3 for runs of kanji numerals; None when there is none."""
+    def value(run):
+        if '十' in run:
+            high, _, low = run.partition('十')
+            if len(high) > 1 or len(low) > 1 or '十' in low:
+                return None
+            return str((NUMERALS.index(high) if high else 1) * 10 + (NUMERALS.index(low) if low else 0))
+        return ''.join(str(NUMERALS.index(c)) for c in run)
+    changed = False
+
+    def repl(m):
+        nonlocal changed
+        v = value(m.group(0))
+        if v is None:
+            return m.group(0)
+        changed = True
+        return v
+    result = re.sub('[〇一二三四五六七八九十]+', repl, text)
+    return result if changed else None
+
+
+def block():
+    return rng.choice(['1-2-3', '１－２－３', '2丁目5-8', '10番地', '3-14', ''])
+
+
+def full_width(text):
+    return text.translate({ord(c): ord(c) + 0xFEE0 for c in '0123456789'})
+
+
+categories = collections.OrderedDict()
+
+
+def category(name):
+    def register(f):
+        categories[name] = f
+        return f
+    return register
+
+
+@category('ward-without-city')
+def ward(code, pref, city, town):
+    parts = ward_parts(city)
+    return parts and parts[1] + town + block()
+
+
+@category('no-prefecture')
+def no_pref(code, pref, city, town):
+    return city + town + block()
+
+
+@category('prefecture-without-suffix')
+def pref_short(code, pref, city, town):
+    s = short_pref(pref)
+    return s and s + city + town + block()
+
+
+@category('no-gun')
+def no_gun(code, pref, city, town):
+    if '郡' not in city:
+        return None
+    return rng.choice([pref, '']) + city.split('郡', 1)[1] + town + block()
+
+
+@category('variant-kanji-and-kana')
+def variant(code, pref, city, town):
+    spots = [i for i, c in enumerate(city + town) if c in variants]
+    if not spots:
+        return None
+    text = list(city + town)
+    i = rng.choice(spots)
+    text[i] = rng.choice(variants[text[i]])
+    return pref + ''.join(text) + block()
+
+
+@category('blank-inside')
+def blank(code, pref, city, town):
+    parts = ward_parts(city)
+    city = parts[0] + rng.choice([' ', '　']) + parts[1] if parts else city + ' '
+    return pref + city + town + block()
+
+
+@category('digits-for-numerals')
+def digits(code, pref, city, town):
+    d = kanji_number(town)
+    if d is None:
+        return None
+    return pref + city + rng.choice([d, full_width(d)]) + block()
+
+
+@category('as-written-in-the-data')
+def plain(code, pref, city, town):
+    return pref + city + town + block()
+
+
+@category('several-at-once')
+def several(code, pref, city, town):
+    parts = ward_parts(city)
+    if parts and rng.random() < 0.5:
+        city = parts[1]
+    elif '郡' in city:
+        city = city.split('郡', 1)[1]
+    text = list(city + town)
+    spots = [i for i, c in enumerate(text) if c in variants]
+    if spots:
+        i = rng.choice(spots)
+        text[i] = rng.choice(variants[text[i]])
+    d = kanji_number(''.join(text))
+    return rng.choice(['', short_pref(pref) or pref]) + (d or ''.join(text)) + block()
+
+
+@category('name-found-elsewhere')
+def shared(code, pref, city, town):
+    name = written_city('no-gun' if '郡' in city else 'ward-without-city' if ward_parts(city) else '', city)
+    if len(by_written[name]) < 2:
+        return None
+    return name + town + block()
+
+
+# Where the same written name stands for another place.
+by_written = collections.defaultdict(set)  # written city form -> cities (pref, city)
+cities = set()
+for code, pref, city, town in rows:
+    cities.add((pref, city))
+for pref, city in cities:
+    by_written[city].add((pref, city))
+    parts = ward_parts(city)
+    if parts:
+        by_written[parts[1]].add((pref, city))
+    if '郡' in city:
+        by_written[city.split('郡', 1)[1]].add((pref, city))
+rows_of_city = collections.defaultdict(list)
+for row in rows:
+    rows_of_city[(row[1], row[2])].append(row)
+cities_of_pref = collections.defaultdict(list)
+for pref, city in sorted(cities):
+    cities_of_pref[pref].append(city)
+
+
+def written_city(cat, city):
+    if cat == 'ward-without-city':
+        return ward_parts(city)[1]
+    if cat == 'no-gun':
+        return city.split('郡', 1)[1]
+    return city
+
+
+with open(out_path, 'w', encoding='cp932', newline='') as out:
+    w = csv.writer(out, lineterminator='\r\n')
+    w.writerow(['種別', '正しい郵便番号', '郵便番号', '住所'])
+    for cat, make in categories.items():
+        made = 0
+        tries = 0
+        while made < per_category and tries < per_category * 200:
+            tries += 1
+            code, pref, city, town = rng.choice(rows)
+            try:
+                address = make(code, pref, city, town)
+            except UnicodeEncodeError:
+                continue
+            if not address:
+                continue
+            right = '/'.join(sorted(codes_of[(pref, city, town)]))
+            w.writerow(['correct:' + cat, right, code, address])
+            # Another city of the same prefecture.
+            others = [c for c in cities_of_pref[pref] if c != city]
+            if others:
+                other = rng.choice(rows_of_city[(pref, rng.choice(others))])
+                if (other[1], other[2], other[3]) != (pref, city, town):
+                    w.writerow(['wrong-city:' + cat, right, other[0], address])
+            # A namesake: the written city or ward name elsewhere.
+            namesakes = [c for c in by_written[written_city(cat, city)] if c != (pref, city)]
+            if namesakes:
+                other = rng.choice(rows_of_city[rng.choice(sorted(namesakes))])
+                w.writerow(['namesake:' + cat, right, other[0], address])
+            made += 1
