@@ -1,0 +1,76 @@
+// Tolerant match: folding any bytes never fails and folding a folded text changes nothing; the
+// match of any address against any candidate gives a level 0-4, the same each time.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/PlaceNameFolding.h"
+#include "engine/TextNormalisation.h"
+#include "engine/TolerantMatch.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+
+namespace {
+
+// Input: prefecture, city, town and address separated by '\n'; a missing part is empty.
+std::vector<std::string> Parts(std::string_view input) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (parts.size() < 3) {
+    const size_t end = input.find('\n', start);
+    if (end == std::string_view::npos) break;
+    parts.emplace_back(input.substr(start, end - start));
+    start = end + 1;
+  }
+  parts.resize(3);
+  parts.emplace_back(input.substr(std::min(start, input.size())));
+  return parts;
+}
+
+// Whether the text is made of whole characters (no lead byte without its trail byte).
+bool WholeCharacters(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i)
+    if (norven::IsCp932LeadByte(text[i])) {
+      if (i + 1 >= text.size() || !norven::IsCp932TrailByte(text[i + 1])) return false;
+      ++i;
+    }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::vector<std::string> parts = Parts(input);
+  for (const std::string& part : parts) {
+    const std::string folded = norven::FoldPlaceName(part);
+    if (norven::FoldPlaceName(folded) != folded) std::abort();
+  }
+  static const std::vector<std::string> fixed = {norven::Sjis("北海道"), norven::Sjis("東京都"),
+                                                 norven::Sjis("京都府"), norven::Sjis("和歌山県")};
+  std::vector<std::string> names = fixed;
+  names.push_back(parts[0]);
+  const norven::PrefectureNames prefectures(names);
+  norven::FoldedCandidate candidate;
+  candidate.prefecture = names.size() - 1;
+  candidate.city = norven::MakeCityForms(norven::FoldPlaceName(parts[1]));
+  candidate.unspecifiable = !parts[2].empty() && parts[2][0] == '*';
+  candidate.town = norven::FoldPlaceName(norven::CutTownNameView(parts[2]));
+  const std::string address = norven::FoldPlaceName(parts[3]);
+  for (bool matchPrefecture : {true, false}) {
+    const int level = norven::TolerantMatch(address, candidate, prefectures, matchPrefecture);
+    if (level < 0 || level > 4) std::abort();
+    if (norven::TolerantMatch(address, candidate, prefectures, matchPrefecture) != level)
+      std::abort();
+  }
+  // The address written exactly as the candidate, without the prefecture, always matches.
+  if (!candidate.city.whole.empty() && !candidate.unspecifiable &&
+      WholeCharacters(candidate.city.whole) &&
+      prefectures.AtStart(candidate.city.whole).prefecture == norven::PrefectureNames::npos) {
+    const std::string written = candidate.city.whole + candidate.town;
+    if (norven::TolerantMatch(written, candidate, prefectures, true) != 4) std::abort();
+  }
+  return 0;
+}
