@@ -82,10 +82,6 @@ class ProgressBar {
   int shown_ = -1;
 };
 
-size_t ResultColumns(const CheckOptions& o) {
-  return o.tolerant ? kTolerantResultColumns : kResultColumns;
-}
-
 const char* EncodingName(BookEncoding encoding) {
   switch (encoding) {
     case BookEncoding::Utf8:
@@ -120,7 +116,7 @@ void PrintSummary(const std::vector<std::string>& table, size_t columns, const B
 
 // Writes the export, piece by piece, to standard output or the output file (which appears only
 // when complete). Returns what went wrong, or "".
-std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& table,
+std::string WriteOutput(const CheckOptions& o, size_t columns, const std::vector<std::string>& table,
                         const BookText& book) {
   try {
     std::unique_ptr<NewFile> file;
@@ -149,7 +145,7 @@ std::string WriteOutput(const CheckOptions& o, const std::vector<std::string>& t
           err = errno;
       }
       encoded.clear();
-    }, ResultColumns(o));
+    }, columns);
     if (err != 0) return "standard output: " + SystemErrorTextUtf8(err);
     if (file) file->Commit();
   } catch (const PlatformError& e) {
@@ -203,9 +199,13 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
 
   StderrSink sink;
   const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
-  bool businessCodes = false;
+  bool businessCodes = false, tolerant = false;
   try {
-    businessCodes = o.businessCodes ? *o.businessCodes : ExtraSettingsFile(dataDir).Read().businessCodes;
+    // settings.dat is read only for what the command line leaves open.
+    ExtraSettings extra;
+    if (!o.businessCodes || !o.tolerant) extra = ExtraSettingsFile(dataDir).Read();
+    businessCodes = o.businessCodes.value_or(extra.businessCodes);
+    tolerant = o.tolerant.value_or(extra.tolerant);
   } catch (const PlatformError& e) {
     PrintError(Cp932ToUtf8(e.what()));
     return kExitDataError;
@@ -213,7 +213,8 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
   CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
   if (program.TerminationRequested()) return kExitDataError;  // the report is printed
   program.SetMatchModeOverride(o.mode);
-  program.SetTolerant(o.tolerant);
+  program.SetTolerant(tolerant);
+  const size_t columns = tolerant ? kTolerantResultColumns : kResultColumns;
   if (!o.quiet && !program.PostalData().note.empty()) PrintError(program.PostalData().note);
   try {
     if (!program.SetBusinessCodes(businessCodes) && businessCodes && !o.quiet)
@@ -247,14 +248,14 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
       return kExitDataError;
   }
 
-  if (std::string problem = WriteOutput(o, result.table, book); !problem.empty()) {
+  if (std::string problem = WriteOutput(o, columns, result.table, book); !problem.empty()) {
     PrintError(problem);
     return kExitDataError;
   }
 
   if (!o.quiet) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    PrintSummary(result.table, ResultColumns(o), book, took.count());
+    PrintSummary(result.table, columns, book, took.count());
   }
   return kExitCompleted;
 }

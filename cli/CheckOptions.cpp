@@ -89,10 +89,12 @@ const std::string& CheckUsage() {
       "  --mode all|skip-prefecture|none\n"
       "                      match setting for this run (default: the one in setup.dat; --mode\n"
       "                      never writes setup.dat)\n"
-      "  --tolerant          tolerant match: names compared after folding (width, blanks, ヶ/ケ,\n"
-      "                      の/之/ノ, old kanji forms, kanji numerals), prefecture, 郡 and a\n"
-      "                      designated city's name may be left out; the export gets a tenth\n"
-      "                      column, 推定郵便番号, the postal codes of the written address\n"
+      "  --tolerant[=on|off]\n"
+      "                      tolerant match (default: tolerant= in settings.dat, else off): names\n"
+      "                      compared after folding (width, blanks, ヶ/ケ, の/之/ノ, old kanji\n"
+      "                      forms, kanji numerals), prefecture, 郡 and a designated city's name\n"
+      "                      may be left out; the export gets a tenth column, 推定郵便番号, the\n"
+      "                      postal codes of the written address\n"
       "  --export all|error|unmatched|partial|ok|error+unmatched|error+unmatched+partial\n"
       "                      which records to write (choices 1-7 of the results window; default\n"
       "                      all)\n"
@@ -157,22 +159,20 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       if (!flag(o.help)) return fail(arg + " takes no value");
       continue;
     }
-    if (arg == "--business-codes") {
-      if (o.businessCodes) return fail(arg + " is given more than once");
+    if (arg == "--business-codes" || arg == "--tolerant") {
+      std::optional<bool>& target = arg == "--business-codes" ? o.businessCodes : o.tolerant;
+      if (target) return fail(arg + " is given more than once");
       if (!inlineValue || *inlineValue == "on") {
-        o.businessCodes = true;
+        target = true;
       } else if (*inlineValue == "off") {
-        o.businessCodes = false;
+        target = false;
       } else {
         return fail(arg + "=" + *inlineValue + ": on or off expected");
       }
       continue;
     }
-    if (arg == "--header" || arg == "--quiet" || arg == "--force" || arg == "--tolerant") {
-      bool& target = arg == "--header"  ? o.header
-                     : arg == "--quiet" ? o.quiet
-                     : arg == "--force" ? o.force
-                                        : o.tolerant;
+    if (arg == "--header" || arg == "--quiet" || arg == "--force") {
+      bool& target = arg == "--header" ? o.header : arg == "--quiet" ? o.quiet : o.force;
       if (!flag(target)) return fail(arg + " takes no value");
       continue;
     }

@@ -20,7 +20,7 @@ struct CheckOptions {
   bool header = false;                           // the first record line holds column names
   ColumnMap map{};                               // 1-based columns, 0 = not chosen
   std::optional<MatchMode> mode;                 // instead of setup.dat
-  bool tolerant = false;                         // tolerant match, 推定郵便番号 column
+  std::optional<bool> tolerant;                  // tolerant match, 推定郵便番号; instead of settings.dat
   int exportChoice = 1;                          // 1-7 as in the results window
   std::optional<std::filesystem::path> output;   // default: standard output
   bool force = false;                            // --output may replace an existing file

@@ -28,10 +28,26 @@ TEST(ParseCheckOptions, ColumnsAndSettings) {
 }
 
 TEST(ParseCheckOptions, Tolerant) {
-  EXPECT_FALSE(ParseCheckOptions({"--postal", "1", "b.csv"}).options.tolerant);
-  EXPECT_TRUE(ParseCheckOptions({"--tolerant", "--postal", "1", "b.csv"}).options.tolerant);
-  EXPECT_EQ(ParseCheckOptions({"--tolerant=yes", "--postal", "1", "b.csv"}).error,
-            "--tolerant takes no value");
+  const struct {
+    Args args;
+    std::optional<bool> tolerant;
+    std::string error;
+  } cases[] = {
+      {{"--postal", "1", "b.csv"}, std::nullopt, ""},
+      {{"--tolerant", "--postal", "1", "b.csv"}, true, ""},
+      {{"--tolerant=on", "--postal", "1", "b.csv"}, true, ""},
+      {{"--tolerant=off", "--postal", "1", "b.csv"}, false, ""},
+      {{"--tolerant=yes", "--postal", "1", "b.csv"}, std::nullopt, "--tolerant=yes: on or off expected"},
+      {{"--tolerant", "--tolerant=off", "--postal", "1", "b.csv"}, std::nullopt,
+       "--tolerant is given more than once"},
+  };
+  for (const auto& c : cases) {
+    const ParsedOptions p = ParseCheckOptions(c.args);
+    EXPECT_EQ(p.error, c.error) << c.args[0];
+    if (c.error.empty()) {
+      EXPECT_EQ(p.options.tolerant, c.tolerant) << c.args[0];
+    }
+  }
 }
 
 TEST(ParseCheckOptions, Defaults) {

@@ -103,6 +103,18 @@ TEST_F(NorvenCheckTest, TolerantAddsTheSuggestedCodes) {
     EXPECT_NE(ran.err.find(line), std::string::npos) << line << " in\n" << ran.err;
 }
 
+TEST_F(NorvenCheckTest, TolerantFromTheSettingsFileUnlessTheCommandLineSays) {
+  test::WriteBytes(dir_ / "data" / "settings.dat", "tolerant=on\r\n");
+  const std::string tenTitles = S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,"
+                                  "変換後住所,診断結果,推定郵便番号\r\n");
+  EXPECT_EQ(Run(Args({"--quiet", book_.string()})).out.substr(0, tenTitles.size()), tenTitles);
+  EXPECT_EQ(Run(Args({"--quiet", "--tolerant=off", book_.string()})).out.substr(0, header_.size()),
+            header_);
+  test::WriteBytes(dir_ / "data" / "settings.dat", "tolerant=off\r\n");
+  EXPECT_EQ(Run(Args({"--quiet", "--tolerant=on", book_.string()})).out.substr(0, tenTitles.size()),
+            tenTitles);
+}
+
 TEST_F(NorvenCheckTest, ModeOverridesTheSettingsFileWithoutWritingIt) {
   const auto settings = dir_ / "data" / "setup.dat";
   test::WriteBytes(settings, S("住所照合チェック処理：すべての照合を行う\r\n"));
