@@ -15,7 +15,7 @@ namespace {
 constexpr uint16_t kIdeographicSpace = 0x8140;
 constexpr uint16_t kSmallKe = 0x8396, kKe = 0x8350, kHiraganaGa = 0x82AA, kKatakanaGa = 0x834B;
 constexpr uint16_t kKanjiNo = 0x9456, kKatakanaNo = 0x836D, kHiraganaNo = 0x82CC;
-constexpr uint16_t kTen = 0x8F5C;
+constexpr uint16_t kTen = 0x8F5C;  // 十
 constexpr uint16_t kFullWidthZero = 0x824F;
 
 // Each two-byte code's folded form (0: dropped); codes not in the table stay as they are.
@@ -51,27 +51,27 @@ void AppendDigits(std::string& out, unsigned value) {
   for (char d : text) AppendCode(out, static_cast<uint16_t>(kFullWidthZero + (d - '0')));
 }
 
-// Appends a run of kanji numerals (digits 0-9, 10 for 十) as a number: one 十 with at most one
-// digit on each side is tens and units; otherwise each numeral is a digit (十 stays as written).
+// Appends a run of kanji numerals (digits 0-9, 10 for 十) as numbers, read from the left: a 十
+// with the digit before it (or 1) as tens and the digit after it as units (unless that digit is
+// the tens of the next 十); any other numeral is a digit. The result holds no numeral, so that
+// folding it again changes nothing.
 void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
-  size_t tens = run.size();
-  int tenCount = 0;
-  for (size_t i = 0; i < run.size(); ++i)
-    if (run[i] == 10) {
-      tens = i;
-      ++tenCount;
+  const size_t n = run.size();
+  auto isTen = [&](size_t i) { return i < n && run[i] == 10; };
+  for (size_t i = 0; i < n;) {
+    if (!isTen(i) && !isTen(i + 1)) {  // a plain digit
+      AppendCode(out, static_cast<uint16_t>(kFullWidthZero + run[i]));
+      ++i;
+      continue;
     }
-  if (tenCount == 1 && tens <= 1 && run.size() - tens <= 2) {
-    const int high = tens == 1 ? run[0] : 1;
-    const int low = tens + 1 < run.size() ? run[tens + 1] : 0;
-    AppendDigits(out, static_cast<unsigned>(high * 10 + low));
-    return;
-  }
-  for (int d : run) {
-    if (d == 10)
-      AppendCode(out, kTen);
-    else
-      AppendCode(out, static_cast<uint16_t>(kFullWidthZero + d));
+    int value = 10;
+    if (!isTen(i)) {  // tens digit, then 十
+      value = run[i] * 10;
+      ++i;
+    }
+    ++i;  // the 十
+    if (i < n && !isTen(i) && !isTen(i + 1)) value += run[i++];
+    AppendDigits(out, static_cast<unsigned>(value));
   }
 }
 
@@ -79,9 +79,21 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
-  thread_local std::string wide;  // reused: folding runs for every line of the postal data
+  // A lead byte without its trail byte is no character: dropped before the width conversion, so
+  // that it cannot pair with what follows when the folded text is read again.
+  thread_local std::string whole;  // reused: folding runs for every line of the postal data
+  whole.clear();
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsCp932LeadByte(text[i])) {
+      whole += text[i];
+    } else if (i + 1 < text.size() && IsCp932TrailByte(text[i + 1])) {
+      whole.append(text.substr(i, 2));
+      ++i;
+    }
+  }
+  thread_local std::string wide;
   wide.clear();
-  AppendFullWidth(text, wide);
+  AppendFullWidth(whole, wide);
   thread_local std::vector<int> run;
   run.clear();
   auto flush = [&] {
@@ -90,7 +102,7 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   };
   for (size_t i = 0; i < wide.size();) {
     const auto lead = static_cast<unsigned char>(wide[i]);
-    if (!(IsCp932LeadByte(wide[i]) && i + 1 < wide.size())) {
+    if (!IsCp932LeadByte(wide[i])) {
       flush();
       out += wide[i];
       ++i;

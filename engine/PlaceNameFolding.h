@@ -9,6 +9,7 @@ namespace norven {
 // full-width (as ToFullWidth), blanks dropped, ヶ/ケ/が/ガ as ケ, 之/ノ/の as ノ, old and variant kanji
 // as their common form (VariantKanjiTable), and numbers as full-width digits: a run of kanji
 // numerals is read as a number (十二 → １２, 二十四 → ２４, 十 → １０, 二〇 → ２０), digits stay digits.
+// A lead byte without its trail byte is dropped. Folding a folded text changes nothing.
 std::string FoldPlaceName(std::string_view text);
 
 // The same appended to out.

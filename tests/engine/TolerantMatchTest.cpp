@@ -57,14 +57,19 @@ TEST(PlaceNameFolding, FoldsWhatPeopleWriteDifferently) {
   // The folded forms themselves.
   EXPECT_EQ(Fold("北二十四条西"), "北２４条西");
   EXPECT_EQ(Fold("十"), "１０");
-  EXPECT_EQ(Fold("十十"), "十十");  // no number: each numeral as written
+  EXPECT_EQ(Fold("十十"), "１０１０");  // read from the left
+  EXPECT_EQ(Fold("十二十二"), "１０２２");
+  EXPECT_EQ(Fold(Fold("十二十二")), "１０２２");
   EXPECT_EQ(Fold("九十九里町"), "９９里町");
   EXPECT_EQ(Fold(" "), "");
   EXPECT_EQ(Fold(""), "");
 }
 
-TEST(PlaceNameFolding, KeepsBytesThatAreNoCharacter) {
-  EXPECT_EQ(FoldPlaceName(std::string("\x81", 1)), std::string("\x81", 1));
+TEST(PlaceNameFolding, DropsLeadBytesWithoutTrailBytes) {
+  EXPECT_EQ(FoldPlaceName(std::string("\x81", 1)), "");
+  // Kept, 0x8B would pair with the full-width 6 when the folded text is folded again.
+  EXPECT_EQ(FoldPlaceName("\x8b" "6"), S("６"));
+  EXPECT_EQ(FoldPlaceName(FoldPlaceName("\x8b" "6")), S("６"));
   // Like ToFullWidth, the text ends at a NUL.
   EXPECT_EQ(FoldPlaceName(std::string("a\0b", 3)), ToFullWidth(std::string("a\0b", 3)));
 }
@@ -309,7 +314,7 @@ TEST(RealPostalData, VariantFormsKeepPlaceNamesApart) {
       for (const auto& [folded, names] : folds)
         if (names.size() > 1) {
           std::string text = U(place) + ":";
-          for (const std::string& n : names) text += " " + U(n);
+          for (const std::string& n : names) text.append(" ").append(U(n));
           together.push_back(text);
         }
   EXPECT_EQ(together, std::vector<std::string>{"愛知県清須市: 西枇杷島町日の出 西枇杷島町日之出"});
