@@ -1,5 +1,7 @@
 #include "engine/BusinessCodes.h"
 
+#include <algorithm>
+
 #include "engine/LineReader.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
@@ -42,6 +44,16 @@ std::span<const BusinessAddress> BusinessCodes::Find(std::string_view code) cons
   const auto it = byCode_.find(std::string(code));
   if (it == byCode_.end()) return {};
   return it->second;
+}
+
+void BusinessCodes::ForEach(
+    const std::function<void(std::string_view code, const BusinessAddress&)>& visit) const {
+  std::vector<const std::string*> codes;
+  codes.reserve(byCode_.size());
+  for (const auto& entry : byCode_) codes.push_back(&entry.first);
+  std::sort(codes.begin(), codes.end(), [](auto* a, auto* b) { return *a < *b; });
+  for (const std::string* code : codes)
+    for (const BusinessAddress& address : byCode_.at(*code)) visit(*code, address);
 }
 
 }  // namespace norven

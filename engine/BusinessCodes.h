@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ class BusinessCodes {
   std::span<const BusinessAddress> Find(std::string_view code) const;
 
   size_t Lines() const { return lines_; }
+
+  // Every code with its addresses, by code.
+  void ForEach(const std::function<void(std::string_view code, const BusinessAddress&)>& visit) const;
 
  private:
   std::string source_;

@@ -110,6 +110,7 @@ struct CheckProgram::State {
 
   bool tolerant = false;
   std::optional<SuggestionIndex> suggestions;
+  bool suggestionsWithBusiness = false;
   std::string folded;  // address fields 1-4 of the record, folded and joined
 
   std::vector<std::string> prefs, cities, towns;
@@ -290,7 +291,9 @@ int CheckProgram::State::StartLevel() {
 }
 
 void CheckProgram::State::EnsureSuggestionIndex() {
-  if (suggestions) return;
+  // Business codes take part when their setting is on: an index made without them is made again.
+  const bool withBusiness = businessCodesOn && businessCodes;
+  if (suggestions && suggestionsWithBusiness == withBusiness) return;
   SuggestionIndex index;
   CommaFields fields;
   for (const Prefecture& prefecture : prefectures) {
@@ -304,8 +307,14 @@ void CheckProgram::State::EnsureSuggestionIndex() {
       index.Add(prefecture.name, fields[0], fields[1], fields[2]);
     });
   }
+  // A business is found by its town area and street part as written (丸の内１丁目１－１).
+  if (withBusiness)
+    businessCodes->ForEach([&](std::string_view code, const BusinessAddress& business) {
+      index.Add(business.prefecture, code, business.city, business.town + business.street);
+    });
   index.Finish();
   suggestions.emplace(std::move(index));
+  suggestionsWithBusiness = withBusiness;
 }
 
 void CheckProgram::State::FoldAddress(const std::array<std::string, 5>& fields) {

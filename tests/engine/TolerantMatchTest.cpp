@@ -284,6 +284,34 @@ TEST(CheckRecordTolerant, OutcomesWithSuggestedCodes) {
   EXPECT_TRUE(sink.shown.empty());
 }
 
+TEST(CheckRecordTolerant, BusinessCodesTakePartWhenTheirSettingIsOn) {
+  ProgramFolder folder{{"1000005", "東京都", "千代田区", "丸の内"},
+                       {"1150045", "東京都", "北区", "赤羽"}};
+  test::WriteBytes(folder.Data("JIGYOSYO.CSV"),
+                   S("13101,\"ｶﾌﾞ ﾃｽﾄ\",\"株式会社　テスト\",\"東京都\",\"千代田区\",\"丸の内\","
+                     "\"１丁目１－１\",\"1008799\",\"100  \",\"銀座\",0,0,0\r\n"));
+  RecordingSink sink;
+  CheckProgram program(folder.path(), sink);
+  program.SetMatchModeOverride(MatchMode::All);
+  program.SetTolerant(true);
+  auto check = [&](const char* code, const char* address) {
+    return U(program.CheckRecord(nullptr, Record(code, address)));
+  };
+  // Off: the business code does not convert, and only the area's code is suggested.
+  EXPECT_EQ(check("1008799", "千代田区丸の内１丁目１－１"), "？,住所変換エラー！,100-0005");
+  ASSERT_TRUE(program.SetBusinessCodes(true));
+  // On: the business's address is matched tolerantly, and suggested when written in full.
+  EXPECT_EQ(check("1008799", "千代田区丸の内１丁目１－１"),
+            "東京都千代田区丸の内１丁目１－１,ＯＫ！,");
+  EXPECT_EQ(check("1150045", "千代田区丸の内１丁目１－１"),
+            "東京都北区赤羽,住所アンマッチ！,100-8799");
+  EXPECT_EQ(check("1150045", "千代田区丸の内２丁目"), "東京都北区赤羽,住所アンマッチ！,100-0005");
+  program.SetBusinessCodes(false);
+  EXPECT_EQ(check("1150045", "千代田区丸の内１丁目１－１"),
+            "東京都北区赤羽,住所アンマッチ！,100-0005");
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 TEST(CheckRecordTolerant, MissingWorkFilesAreReported) {
   auto folder = TolerantData();
   RecordingSink sink;
