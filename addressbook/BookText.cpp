@@ -1,6 +1,7 @@
 #include "addressbook/BookText.h"
 
 #include "platform/Cp932.h"
+#include "platform/Sjis.h"
 #include "platform/Utf8.h"
 
 namespace norven {
@@ -190,6 +191,11 @@ std::string BookText::ToCp932(std::string_view cp932) const {
     i = next;
   }
   return out;
+}
+
+std::string UndecodableBytesMessage(uint64_t bytes) {
+  return Sjis("住所録の ") + std::to_string(bytes) +
+         Sjis(" バイトは文字として読めなかったため、「?」に置き換えて読み込みました。");
 }
 
 }  // namespace norven

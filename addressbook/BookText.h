@@ -62,4 +62,7 @@ class BookText {
   std::vector<char32_t> kept_;                       // index (code - F040, trails packed) -> char
 };
 
+// The message after reading a book with undecodable bytes (cp932).
+std::string UndecodableBytesMessage(uint64_t bytes);
+
 }  // namespace norven

@@ -1,5 +1,6 @@
 #include "gui/dialogs/OptionForm.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +37,7 @@ QRadioButton* MakeRadioButton(QWidget* group, const char* text, int top) {
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int left) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setGeometry(left, 112, 80, 20);
+  button->setGeometry(left, 136, 80, 20);
   button->setAutoDefault(false);
   return button;
 }
@@ -45,11 +46,15 @@ QPushButton* MakeButton(QWidget* parent, const char* text, int left) {
 
 TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
                          std::function<void()> closeRequest, QWidget* parent)
-    : QDialog(parent), sink_(sink), closeRequest_(std::move(closeRequest)), settings_(folder) {
+    : QDialog(parent),
+      sink_(sink),
+      closeRequest_(std::move(closeRequest)),
+      settings_(folder),
+      extraFile_(folder / "data") {
   setObjectName(QStringLiteral("OptionForm"));
   setWindowTitle(QString::fromUtf8("オプション"));
   setFont(OptionFont());
-  MakeFixedDialog(*this, 336, 142);
+  MakeFixedDialog(*this, 336, 166);
 
   GroupBox1 = new QGroupBox(QString::fromUtf8("住所照合チェック処理の設定"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -63,6 +68,11 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
   RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
   RadioButton1->setChecked(true);
 
+  // Below today's controls: the settings of settings.dat.
+  CheckBox1 = new QCheckBox(QString::fromUtf8("事業所の個別郵便番号も調べる（JIGYOSYO.CSV）"), this);
+  CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setGeometry(16, 104, 312, 17);
+
   Button1 = MakeButton(this, "確定", 162);
   Button2 = MakeButton(this, "キャンセル", 248);
   Button1->setObjectName(QStringLiteral("Button1"));
@@ -73,6 +83,7 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
       if (checked) MatchModeClick();
     });
   }
+  connect(CheckBox1, &QCheckBox::toggled, this, [this] { BusinessCodesClick(); });
   connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -106,6 +117,8 @@ void TOptionForm::FormShow() {
   try {
     QRadioButton* stored = RadioButtonOf(settings_.Read());
     stored->setChecked(true);
+    extra_ = extraFile_.Read();
+    CheckBox1->setChecked(extra_.businessCodes);
     stored->setFocus();
     ready_ = true;
   } catch (...) {
@@ -117,12 +130,22 @@ void TOptionForm::MatchModeClick() {
   if (ready_) Button1->setEnabled(true);
 }
 
+void TOptionForm::BusinessCodesClick() {
+  if (ready_) Button1->setEnabled(true);
+}
+
 void TOptionForm::Button1Click() {
   const MatchMode mode = RadioButton1->isChecked()   ? MatchMode::All
                          : RadioButton2->isChecked() ? MatchMode::SkipPrefecture
                                                      : MatchMode::NoMatching;
+  ExtraSettings extra = extra_;
+  extra.businessCodes = CheckBox1->isChecked();
   try {
     settings_.Write(mode);
+    if (extra != extra_) {
+      extraFile_.Write(extra);
+      extra_ = extra;
+    }
   } catch (...) {
     Report(ReportTail::Abort);
     return;

@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/ExtraSettings.h"
 #include "engine/MatchModeFile.h"
 #include "platform/ExceptionReport.h"
 #include "platform/MessageSink.h"
 
+class QCheckBox;
 class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
 namespace norven {
 
-// The options dialog "オプション": chooses the match mode stored in data/setup.dat.
+// The options dialog "オプション": chooses the match mode stored in data/setup.dat and, below it,
+// the settings of data/settings.dat (business codes).
 // closeRequest asks the main window to close (its quit question decides).
 class TOptionForm : public QDialog {
   Q_OBJECT
@@ -26,12 +29,16 @@ class TOptionForm : public QDialog {
   ~TOptionForm() override;
 
   // Runs each time the dialog is shown: reads the settings file (creating or repairing it) and
-  // selects the stored mode; "確定" stays disabled until the user picks another one.
+  // selects the stored mode, and reads settings.dat (never writing it) for the check boxes;
+  // "確定" stays disabled until the user changes something.
   void FormShow();
   // Any of the three mode buttons becoming selected: enables "確定" once the dialog is ready for
   // the user.
   void MatchModeClick();
-  // "確定": stores the selected mode and closes; a failed save keeps the dialog open.
+  // The business-code check box changing: as MatchModeClick.
+  void BusinessCodesClick();
+  // "確定": stores the selected mode (and settings.dat when a check box changed) and closes; a
+  // failed save keeps the dialog open.
   void Button1Click();
 
   bool Ready() const { return ready_; }
@@ -45,6 +52,7 @@ class TOptionForm : public QDialog {
   QRadioButton* RadioButton1 = nullptr;
   QRadioButton* RadioButton2 = nullptr;
   QRadioButton* RadioButton3 = nullptr;
+  QCheckBox* CheckBox1 = nullptr;  // business codes
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 
@@ -54,6 +62,8 @@ class TOptionForm : public QDialog {
   MessageSink& sink_;
   std::function<void()> closeRequest_;
   MatchModeFile settings_;
+  ExtraSettingsFile extraFile_;
+  ExtraSettings extra_;  // as read when shown
   bool ready_ = false;
 };
 

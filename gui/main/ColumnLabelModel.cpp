@@ -8,8 +8,9 @@
 
 namespace norven {
 
-ColumnLabelModel::ColumnLabelModel(const std::vector<std::string>& columns, QObject* parent)
-    : QAbstractListModel(parent), columns_(columns) {}
+ColumnLabelModel::ColumnLabelModel(const std::vector<std::string>& columns, const BookText& book,
+                                   QObject* parent)
+    : QAbstractListModel(parent), columns_(columns), book_(book) {}
 
 void ColumnLabelModel::Clear() {
   if (listed_ == 0) return;
@@ -37,7 +38,8 @@ QVariant ColumnLabelModel::data(const QModelIndex& index, int role) const {
   if (row < 0 || static_cast<std::size_t>(row) > listed_ ||
       static_cast<std::size_t>(row) > columns_.size())
     return {};
-  return FromCp932(MakeColumnLabel(row, columns_[static_cast<std::size_t>(row) - 1], header_));
+  return FromBookText(book_,
+                      MakeColumnLabel(row, columns_[static_cast<std::size_t>(row) - 1], header_));
 }
 
 }  // namespace norven

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/BookText.h"
+
 namespace norven {
 
 // The items of the seven column boxes, shared by all of them: "［未選択］" and, once listed, one
@@ -12,8 +14,10 @@ namespace norven {
 class ColumnLabelModel : public QAbstractListModel {
   Q_OBJECT
  public:
-  // columns: the main window's list of first-line fields; it outlives the model.
-  ColumnLabelModel(const std::vector<std::string>& columns, QObject* parent = nullptr);
+  // columns: the main window's list of first-line fields, book: how they were decoded; both
+  // outlive the model.
+  ColumnLabelModel(const std::vector<std::string>& columns, const BookText& book,
+                   QObject* parent = nullptr);
 
   // Back to the single item "［未選択］".
   void Clear();
@@ -25,6 +29,7 @@ class ColumnLabelModel : public QAbstractListModel {
 
  private:
   const std::vector<std::string>& columns_;
+  const BookText& book_;
   std::size_t listed_ = 0;
   bool header_ = false;
 };

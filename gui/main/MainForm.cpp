@@ -58,7 +58,9 @@ TMainForm::TMainForm(std::filesystem::path programFolder, MessageSink& sink, QWi
       sink_(sink),
       helpMenu_(folder_, sink),
       terminate_([] { QCoreApplication::exit(0); }),
-      loadAddressBook_(LoadAddressBook) {
+      loadAddressBook_([](const std::filesystem::path& path) {
+        return ReadAddressBook(path, InputEncoding::Auto);
+      }) {
   setObjectName(QStringLiteral("MainForm"));
   setWindowTitle(FromUtf8("ノルヴェンツール"));
   setFont(UiFont(12));
@@ -229,7 +231,7 @@ void TMainForm::BuildControls() {
     }
     auto* box = new QComboBox(GroupBox1);
     box->setObjectName(QStringLiteral("ComboBox%1").arg(r + 1));
-    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns_, this);
+    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns_, bookText_, this);
     box->setModel(columnLabels_);
     if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
     box->setGeometry(110, place.boxTop, 190, 20);

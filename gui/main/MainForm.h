@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/AddressBook.h"
 #include "addressbook/ColumnMap.h"
 #include "gui/dialogs/HelpMenu.h"
 #include "gui/main/ColumnLabelModel.h"
@@ -51,12 +52,14 @@ class TMainForm : public QMainWindow, public RunHost {
   void SetTerminateHandler(std::function<void()> terminate);
   bool TerminationRequested() const { return terminationRequested_; }
 
-  // Reads an address book into record lines (LoadAddressBook unless a test puts another here).
-  using AddressBookLoader = std::function<std::vector<std::string>(const std::filesystem::path&)>;
+  // Reads an address book into record lines and its decoding (ReadAddressBook, the encoding told
+  // from the bytes, unless a test puts another here).
+  using AddressBookLoader = std::function<LoadedBook(const std::filesystem::path&)>;
   void SetAddressBookLoader(AddressBookLoader loader);
 
   // What the progress window asks for.
   std::vector<std::string> GetRecordLines() const override;
+  BookText GetBookText() const override { return bookText_; }
   norven::ColumnMap GetColumnMap() const override;
   bool HeaderOptionTicked() const override;
   void ResetAddressBook() override { Reset1Execute(); }
@@ -85,6 +88,8 @@ class TMainForm : public QMainWindow, public RunHost {
   void OpenDialog1Show();
   void CheckBox1Click();
   bool ListColumns(QObject* asker);
+  // After a book was read: one message with the number of bytes that did not decode, if any.
+  void ReportUndecodableBytes();
 
   // Mapping its columns: the check box of a row, the column box of a row (the postal code's box
   // has a handler of its own).
@@ -182,6 +187,7 @@ class TMainForm : public QMainWindow, public RunHost {
   MessageSink& sink_;
   HelpMenu helpMenu_;
   std::vector<std::string> fileLines_;
+  BookText bookText_;  // how fileLines_ were decoded: labels, grid and export show the book's text
   std::vector<std::string> columns_;
   int skipPathChange_ = 0;
   norven::ColumnMap columnMap_{};

@@ -143,6 +143,7 @@ void TMainForm::ChangePath() {
   }
   if (ListColumns(Edit1)) {
     UnlockColumnControls();
+    ReportUndecodableBytes();
   } else {
     LockColumnControls();
     static const std::string message = Sjis("CSVファイルのインポートエラーが発生しました！");
@@ -154,14 +155,21 @@ bool TMainForm::ListColumns(QObject* asker) {
   if (asker == Edit1) {
     const std::filesystem::path path(Edit1->text().toStdString());
     if (!ProbeAddressBook(path)) return false;
-    std::vector<std::string> lines = loadAddressBook_(path);
-    fileLines_ = std::move(lines);
+    LoadedBook book = loadAddressBook_(path);
+    fileLines_ = std::move(book.lines);
+    bookText_ = std::move(book.text);
     if (fileLines_.empty()) return false;
     columns_ = SplitCommaText(fileLines_.front());
   }
   columnLabels_->List(CheckBox1->isChecked());
   for (const ColumnRow& row : rows_) row.box->setCurrentIndex(0);
   return true;
+}
+
+void TMainForm::ReportUndecodableBytes() {
+  const uint64_t bytes = bookText_.UndecodableBytes();
+  if (bytes == 0) return;
+  ShowMessage(UndecodableBytesMessage(bytes), Sjis("情報"), mb::kInformation);
 }
 
 void TMainForm::CheckBox1Click() {

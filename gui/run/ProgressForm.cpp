@@ -11,10 +11,12 @@
 #include <QWindowStateChangeEvent>
 
 #include "engine/CheckProgram.h"
+#include "engine/ExtraSettings.h"
 #include "gui/common/QtText.h"
 #include "gui/common/UiFont.h"
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
+#include "platform/ExceptionReport.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
 #include "run/ResultRow.h"
@@ -54,6 +56,7 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
   connect(Button1, &QPushButton::clicked, this, &TProgressForm::Button1Click);
 
   program_ = std::make_unique<CheckProgram>(folder, sink);
+  dataFolder_ = folder / "data";
   program_->SetPendingEventsHook([this] { LetPendingEventsRun(); });
 }
 
@@ -159,6 +162,16 @@ void TProgressForm::RunDiagnosis() {
   callbacks.keepGoing = [this] { return runState_ == RunState::Started; };
   callbacks.progress = [this](std::size_t line, std::size_t lines) { ShowProgress(line, lines); };
 
+  // The settings beyond the match mode apply from this run on. A damaged settings.dat stops the
+  // run with its message; the user can mend or delete the file and run again.
+  try {
+    const ExtraSettings settings = ExtraSettingsFile(dataFolder_).Read();
+    program_->SetBusinessCodes(settings.businessCodes);
+  } catch (...) {
+    ReportCurrentException(sink_, owner, ReportTail::Abort);
+    return;
+  }
+
   RunEnd end = RunEnd::FormatError;
   std::vector<std::string> table;
   try {
@@ -175,7 +188,7 @@ void TProgressForm::RunDiagnosis() {
   try {
     switch (end) {
       case RunEnd::Completed:
-        results_.SetResultTable(std::move(table));
+        results_.SetResultTable(std::move(table), host_.GetBookText());
         if (QWidget* main = host_.MainWindow(); main != nullptr && main->isHidden()) main->show();
         if (results_.isMinimized()) results_.FormShow();
         results_.show();

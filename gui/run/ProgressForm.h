@@ -88,6 +88,7 @@ class TProgressForm : public QDialog {
   std::chrono::milliseconds eventInterval_{40};
   QElapsedTimer sinceEvents_;
   std::unique_ptr<CheckProgram> program_;
+  std::filesystem::path dataFolder_;  // settings.dat is read there when a run starts
 };
 
 }  // namespace norven

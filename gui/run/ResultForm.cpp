@@ -154,8 +154,8 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
 
 TResultForm::~TResultForm() = default;
 
-void TResultForm::SetResultTable(std::vector<std::string> table) {
-  model_->SetTable(std::move(table));
+void TResultForm::SetResultTable(std::vector<std::string> table, BookText book) {
+  model_->SetTable(std::move(table), std::move(book));
 }
 
 const std::vector<std::string>& TResultForm::ResultLines() const { return model_->Table(); }
@@ -258,7 +258,7 @@ void TResultForm::Button1Click() {
   try {
     const std::vector<std::string> lines =
         BuildExportLines(ResultLines(), ComboBox1->currentIndex());
-    const std::filesystem::path path = WriteExportFile(DesktopFolder(), lines);
+    const std::filesystem::path path = WriteExportFile(DesktopFolder(), lines, model_->Book());
     ResetExportChoice();
     created = Utf8ToCp932(path.filename().string());
   } catch (...) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/BookText.h"
 #include "platform/MessageSink.h"
 
 class QComboBox;
@@ -25,7 +26,8 @@ class TResultForm : public QWidget {
   ~TResultForm() override;
 
   // Replaces the shown results by a result table (title placeholder first), as the run built it.
-  void SetResultTable(std::vector<std::string> table);
+  // book: how the address book was decoded; the grid and the export show its text as read.
+  void SetResultTable(std::vector<std::string> table, BookText book = BookText());
   const std::vector<std::string>& ResultLines() const;
   ResultTableModel& Model() { return *model_; }
 

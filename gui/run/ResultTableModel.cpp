@@ -27,9 +27,10 @@ QColor ResultTableModel::VerdictColour(const std::string& verdict) {
   return {};
 }
 
-void ResultTableModel::SetTable(std::vector<std::string> table) {
+void ResultTableModel::SetTable(std::vector<std::string> table, BookText book) {
   beginResetModel();
   table_ = std::move(table);
+  book_ = std::move(book);
   hasTable_ = true;
   cache_ = SplitRow();
   endResetModel();
@@ -61,7 +62,7 @@ const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
   // A field that is there but empty shows as one space, as the grid always held it; the result
   // rows themselves keep it empty.
   for (size_t i = 0; i < fields.size() && i < kColumns; ++i)
-    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromCp932(fields[i]));
+    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromBookText(book_, fields[i]));
   if (fields.size() > kVerdictColumn) cache_.colour = VerdictColour(fields[kVerdictColumn]);
   return cache_;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/BookText.h"
+
 namespace norven {
 
 // The results grid's model over a result table (line 0 the title placeholder, then one result row
@@ -27,8 +29,10 @@ class ResultTableModel : public QAbstractTableModel {
   static QColor VerdictColour(const std::string& verdict);
 
   // Replaces the table; the model shows its records.
-  void SetTable(std::vector<std::string> table);
+  // book: how the address book was decoded (the cells show its text as read).
+  void SetTable(std::vector<std::string> table, BookText book = BookText());
   const std::vector<std::string>& Table() const { return table_; }
+  const BookText& Book() const { return book_; }
   // Empty rows shown while no table has been set yet.
   void SetBlankRows(int count);
 
@@ -48,6 +52,7 @@ class ResultTableModel : public QAbstractTableModel {
   const SplitRow& Row(int row) const;
 
   std::vector<std::string> table_;
+  BookText book_;
   bool hasTable_ = false;
   int blankRows_ = 0;
   mutable SplitRow cache_;  // the painter asks for one row's cells in turn

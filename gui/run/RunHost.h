@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/BookText.h"
 #include "addressbook/ColumnMap.h"
 
 class QWidget;
@@ -14,6 +15,8 @@ class RunHost {
  public:
   virtual ~RunHost() = default;
   virtual std::vector<std::string> GetRecordLines() const = 0;  // fileLines, header included
+  // How they were decoded, for the grid and the export (a cp932 book unless told otherwise).
+  virtual BookText GetBookText() const { return BookText(); }
   virtual ColumnMap GetColumnMap() const = 0;
   virtual bool HeaderOptionTicked() const = 0;  // CheckBox1
   virtual void ResetAddressBook() = 0;          // after a format error: as the Reset command

@@ -143,6 +143,11 @@ TEST(BookTextTest, UndecodableBytesAreCounted) {
   }
 }
 
+TEST(BookTextTest, UndecodableBytesMessage) {
+  EXPECT_EQ(test::U(UndecodableBytesMessage(12)),
+            "住所録の 12 バイトは文字として読めなかったため、「?」に置き換えて読み込みました。");
+}
+
 TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
   // 1,880 different characters that cp932 lacks are kept; the next one becomes "?".
   std::string utf8;

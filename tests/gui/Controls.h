@@ -160,12 +160,14 @@ struct OptionFormControls {
         RadioButton1(FindControl<QRadioButton>(w, "RadioButton1")),
         RadioButton2(FindControl<QRadioButton>(w, "RadioButton2")),
         RadioButton3(FindControl<QRadioButton>(w, "RadioButton3")),
+        CheckBox1(FindControl<QCheckBox>(w, "CheckBox1")),
         Button1(FindControl<QPushButton>(w, "Button1")),
         Button2(FindControl<QPushButton>(w, "Button2")) {}
   QGroupBox* GroupBox1;
   QRadioButton* RadioButton1;
   QRadioButton* RadioButton2;
   QRadioButton* RadioButton3;
+  QCheckBox* CheckBox1;  // business codes
   QPushButton* Button1;
   QPushButton* Button2;
 };

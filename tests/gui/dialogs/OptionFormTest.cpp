@@ -1,3 +1,4 @@
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -69,6 +70,9 @@ class OptionFormTest : public QObject {
   void fileWithoutLinesEndsInTheReport();
   void missingDataFolderEndsInTheReport();
   void failedSaveKeepsTheDialogOpen();
+  void businessCodesSetting_data();
+  void businessCodesSetting();
+  void damagedSettingsFileEndsInTheReport();
 };
 
 void OptionFormTest::layout() {
@@ -76,7 +80,7 @@ void OptionFormTest::layout() {
   TOptionForm& form = *f.form;
   QCOMPARE(form.objectName(), QStringLiteral("OptionForm"));
   QCOMPARE(form.windowTitle(), QString::fromUtf8("オプション"));
-  QCOMPARE(form.size(), QSize(336, 142));
+  QCOMPARE(form.size(), QSize(336, 166));
   QCOMPARE(form.minimumSize(), form.maximumSize());
   QCOMPARE(Ui(form).GroupBox1->title(), QString::fromUtf8("住所照合チェック処理の設定"));
   QCOMPARE(Ui(form).GroupBox1->geometry(), QRect(8, 8, 320, 88));
@@ -86,8 +90,14 @@ void OptionFormTest::layout() {
   QCOMPARE(Ui(form).RadioButton3->text(), QString::fromUtf8("照合を行わない"));
   QCOMPARE(Ui(form).Button1->text(), QString::fromUtf8("確定"));
   QCOMPARE(Ui(form).Button2->text(), QString::fromUtf8("キャンセル"));
-  QCOMPARE(Ui(form).Button1->geometry(), QRect(162, 112, 80, 20));
-  QCOMPARE(Ui(form).Button2->geometry(), QRect(248, 112, 80, 20));
+  // Below today's controls, the settings of settings.dat.
+  QCOMPARE(Ui(form).CheckBox1->text(), QString::fromUtf8("事業所の個別郵便番号も調べる（JIGYOSYO.CSV）"));
+  QCOMPARE(Ui(form).CheckBox1->geometry(), QRect(16, 104, 312, 17));
+  QVERIFY(!Ui(form).CheckBox1->isChecked());
+  QVERIFY2(Ui(form).CheckBox1->sizeHint().width() <= Ui(form).CheckBox1->width(),
+           qPrintable(Ui(form).CheckBox1->text()));
+  QCOMPARE(Ui(form).Button1->geometry(), QRect(162, 136, 80, 20));
+  QCOMPARE(Ui(form).Button2->geometry(), QRect(248, 136, 80, 20));
   // Before the first showing: RadioButton1 selected, "確定" usable, nothing read yet.
   QVERIFY(Ui(form).RadioButton1->isChecked());
   QVERIFY(Ui(form).Button1->isEnabled());
@@ -266,6 +276,60 @@ void OptionFormTest::failedSaveKeepsTheDialogOpen() {
   QVERIFY(f.form->isVisible());
   QCOMPARE(f.Checked(), 2);
   QVERIFY(Ui(*f.form).Button1->isEnabled());
+}
+
+void OptionFormTest::businessCodesSetting_data() {
+  QTest::addColumn<QByteArray>("before");  // settings.dat; "-" for none
+  QTest::addColumn<bool>("shown");
+  QTest::addColumn<bool>("tick");          // the user clicks the check box
+  QTest::addColumn<QByteArray>("after");   // settings.dat after 確定; "-" for none
+  QTest::newRow("no file, untouched") << QByteArray("-") << false << false << QByteArray("-");
+  QTest::newRow("no file, ticked") << QByteArray("-") << false << true
+                                   << QByteArray("business-codes=on\r\ntolerant=off\r\n");
+  QTest::newRow("on, unticked, other lines kept")
+      << QByteArray("tolerant=on\r\nbusiness-codes=on\r\nlater=1\r\n") << true << true
+      << QByteArray("business-codes=off\r\ntolerant=on\r\nlater=1\r\n");
+  QTest::newRow("on, untouched: not rewritten")
+      << QByteArray("business-codes=on\n") << true << false << QByteArray("business-codes=on\n");
+}
+
+void OptionFormTest::businessCodesSetting() {
+  QFETCH(QByteArray, before);
+  QFETCH(bool, shown);
+  QFETCH(bool, tick);
+  QFETCH(QByteArray, after);
+  Fixture f;
+  const auto file = f.folder / "data" / "settings.dat";
+  if (before != "-") WriteBytes(file, before.toStdString());
+  f.form->show();
+  QCOMPARE(Ui(*f.form).CheckBox1->isChecked(), shown);
+  QVERIFY(!Ui(*f.form).Button1->isEnabled());
+  if (tick) {
+    QTest::mouseClick(Ui(*f.form).CheckBox1, Qt::LeftButton, {}, QPoint(8, 8));
+    QVERIFY(Ui(*f.form).Button1->isEnabled());
+  } else {
+    f.Pick(2);  // something else changes, so that 確定 can be pressed
+  }
+  QTest::mouseClick(Ui(*f.form).Button1, Qt::LeftButton);
+  QVERIFY(!f.form->isVisible());
+  QVERIFY(f.sink.shown.empty());
+  if (after == "-")
+    QVERIFY(!std::filesystem::exists(file));
+  else
+    QCOMPARE(QByteArray::fromStdString(ReadBytes(file)), after);
+}
+
+void OptionFormTest::damagedSettingsFileEndsInTheReport() {
+  Fixture f;
+  const auto file = f.folder / "data" / "settings.dat";
+  WriteBytes(file, "business-codes=yes\r\n");
+  f.form->show();
+  QCOMPARE(int(f.sink.shown.size()), 1);
+  QVERIFY(U(f.sink.shown[0].text).find("settings.dat\" の 1 行目が壊れています") != std::string::npos);
+  QVERIFY(f.sink.shown[0].text.ends_with(S("）が発生したため、アプリケーションを終了します！")));
+  QCOMPARE(f.closeRequests, 1);
+  QVERIFY(!f.form->Ready());
+  QCOMPARE(ReadBytes(file), std::string("business-codes=yes\r\n"));
 }
 
 QTEST_MAIN(OptionFormTest)

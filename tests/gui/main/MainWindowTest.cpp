@@ -268,6 +268,29 @@ class MainWindowTest : public QObject {
     QVERIFY(fx.sink.shown.empty());
   }
 
+  // A UTF-8 book without a mark: its labels show the characters as written (cp932 lacks 𠮷), and
+  // the window hands its decoding on to the run. A book with undecodable bytes gets one message
+  // with their number; a clean one none.
+  void bookEncodingAndUndecodableBytes() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    WriteBytes(fx.dir / "utf8.csv", "𠮷田 髙,999-0001\r\n");
+    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "utf8.csv"));
+    VerifyFileRead(f, 2);
+    QCOMPARE(Ui(f).ComboBox3->itemText(1), T("1列目（𠮷田 髙）"));
+    QCOMPARE(f.GetBookText().Encoding(), BookEncoding::Utf8);
+    QVERIFY(fx.sink.shown.empty());
+
+    WriteBytes(fx.dir / "bad.csv", S("見本,999-0001,") + "\x82\xFF\x80\r\n");
+    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "bad.csv"));
+    VerifyFileRead(f, 3);
+    QCOMPARE(f.GetBookText().Encoding(), BookEncoding::Cp932);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    VerifyMessage(fx.sink.shown[0], f,
+                  "住所録の 3 バイトは文字として読めなかったため、「?」に置き換えて読み込みました。",
+                  "情報", 0x40);
+  }
+
   // A first line of a million fields: the boxes offer every column and stay usable, without a
   // widget item per column in each of the seven boxes.
   void aMillionColumnsAreOfferedInEveryBox() {
@@ -328,12 +351,12 @@ class MainWindowTest : public QObject {
     Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
     const auto other = fx.WriteBook("other.csv", kHeaderBook);
 
-    const std::function<std::vector<std::string>(const std::filesystem::path&)> failures[] = {
-        [](const std::filesystem::path&) -> std::vector<std::string> {
+    const TMainForm::AddressBookLoader failures[] = {
+        [](const std::filesystem::path&) -> LoadedBook {
           throw PlatformError(kFileReadError, S("読み込めません"));
         },
-        [](const std::filesystem::path&) -> std::vector<std::string> { throw std::bad_alloc(); },
-        [](const std::filesystem::path&) -> std::vector<std::string> { throw 42; },
+        [](const std::filesystem::path&) -> LoadedBook { throw std::bad_alloc(); },
+        [](const std::filesystem::path&) -> LoadedBook { throw 42; },
     };
     for (const auto& failure : failures) {
       Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "book.csv"));
@@ -346,7 +369,8 @@ class MainWindowTest : public QObject {
       VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
       // The record lines of the last file read are kept.
       QVERIFY(f.GetRecordLines() == LoadAddressBook(fx.dir / "book.csv"));
-      f.SetAddressBookLoader(LoadAddressBook);
+      f.SetAddressBookLoader(
+          [](const std::filesystem::path& p) { return ReadAddressBook(p, InputEncoding::Auto); });
     }
   }
 

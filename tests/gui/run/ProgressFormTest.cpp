@@ -60,6 +60,7 @@ class ProgressFormTest : public QObject {
   void minimisingHidesTheMainWindow();
   void cancelWhileMinimisedBringsTheMainWindowBack();
   void realPostalData();
+  void settingsFileDecidesBusinessCodes();
 };
 
 void ProgressFormTest::completedRunShowsColouredResults() {
@@ -88,6 +89,44 @@ void ProgressFormTest::completedRunShowsColouredResults() {
   QCOMPARE(model->index(0, 0).data().toString(), QString::fromUtf8("山田 太郎"));
   QCOMPARE(model->index(0, 1).data().toString(), QStringLiteral(" "));  // unchosen column
   QCOMPARE(model->index(3, 8).data().toString(), QString::fromUtf8("住所変換エラー！"));
+}
+
+// settings.dat is read when a run starts: business codes on looks codes up in JIGYOSYO.CSV; a
+// damaged file stops the run with its message and leaves the file as it is. A UTF-8 book's text
+// reaches the grid as read.
+void ProgressFormTest::settingsFileDecidesBusinessCodes() {
+  RunFixture f;
+  WriteBytes(f.dir / "data/JIGYOSYO.CSV",
+             S("99901,\"ｶﾌﾞ\",\"見本株式会社\",\"東西県\",\"北町市\",\"南区\",\"１－２\","
+               "\"9998001\",\"999  \",\"北町\",0,0,0\r\n"));
+  BookText book(BookEncoding::Utf8);
+  f.host.lines = {book.Decode("𠮷田,999-8001,東西県北町市南区1-2")};
+  f.host.book = book;
+  f.host.map = RunFixture::SampleMap();
+  const auto settings = f.dir / "data/settings.dat";
+
+  f.Continue();  // no settings.dat: business codes off
+  QCOMPARE(Text(f.results.ResultLines()),
+           Text({",,,,,,,,", book.Decode("𠮷田") + S(",,999-8001,東西県北町市南区1-2,,,,？,住所変換エラー！")}));
+
+  WriteBytes(settings, "business-codes=on\r\n");
+  f.Continue();
+  QCOMPARE(Text(f.results.ResultLines()),
+           Text({",,,,,,,,", book.Decode("𠮷田") +
+                                 S(",,999-8001,東西県北町市南区1-2,,,,東西県北町市南区１－２,ＯＫ！")}));
+  QCOMPARE(Ui(f.results).StringGrid1->model()->index(0, 0).data().toString(),
+           QString::fromUtf8("𠮷田"));
+  QVERIFY(f.sink.shown.empty());
+
+  WriteBytes(settings, "business-codes=perhaps\r\n");
+  const std::vector<std::string> before = f.results.ResultLines();
+  f.Continue();
+  QCOMPARE(f.sink.shown.size(), std::size_t{1});
+  QVERIFY(U(f.sink.shown[0].text).find("settings.dat\" の 1 行目が壊れています") != std::string::npos);
+  QVERIFY(f.sink.shown[0].text.ends_with(S("）が発生したため、処理を中止します！")));
+  QCOMPARE(f.results.ResultLines(), before);
+  QCOMPARE(ReadBytes(settings), std::string("business-codes=perhaps\r\n"));
+  QVERIFY(!f.progress->isVisible());
 }
 
 void ProgressFormTest::headerOptionSetsPercentages_data() {

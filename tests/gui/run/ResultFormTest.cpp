@@ -61,6 +61,7 @@ class ResultFormTest : public QObject {
   void helpLabels();
   void onlyAUserChoiceEnablesExport();
   void exportsChosenRowsUnderNumberedNames();
+  void utf8BookIsShownAndExportedAsRead();
   void failedExportLeavesNothingAndKeepsTheChoice();
   void closeButtonResetsTheChoice();
   void showingPlacesTheWindowForTheScreen();
@@ -234,6 +235,29 @@ void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
     QVERIFY(!Ui(form).Button1->isEnabled());
   }
   QCOMPARE(form.ResultLines(), RunFixture::SampleResults());
+}
+
+// A book read as UTF-8: the grid shows its characters that cp932 lacks, and the export is UTF-8
+// with a byte-order mark holding them as read.
+void ResultFormTest::utf8BookIsShownAndExportedAsRead() {
+  TempDir dir;
+  const std::filesystem::path desktop = dir / "Desktop";
+  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString(desktop.string()));
+  BookText book(BookEncoding::Utf8);
+  const std::string name = book.Decode("𠮷田 髙");
+  const std::string row = S("東西県北町市南区１丁目,,,,東西県北町市南区（１・２丁目）,ＯＫ！");
+  RecordingSink sink;
+  TResultForm form(sink);
+  form.SetResultTable({std::string(), name + ",,999-0001," + row}, book);
+  QCOMPARE(Ui(form).StringGrid1->model()->index(0, 0).data().toString(),
+           QString::fromUtf8("𠮷田 髙"));
+  ChooseExport(form, 1);
+  QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
+  QCOMPARE(ReadBytes(desktop / (kExportName + ".csv")),
+           "\xEF\xBB\xBF" +
+               std::string("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,"
+                           "診断結果\r\n𠮷田 髙,,999-0001,") +
+               U(row) + "\r\n");
 }
 
 void ResultFormTest::failedExportLeavesNothingAndKeepsTheChoice() {

@@ -18,6 +18,7 @@ namespace norven::test {
 class FakeHost : public RunHost {
  public:
   std::vector<std::string> GetRecordLines() const override { return lines; }
+  BookText GetBookText() const override { return book; }
   ColumnMap GetColumnMap() const override { return map; }
   bool HeaderOptionTicked() const override { return header; }
   void ResetAddressBook() override { ++resets; }
@@ -25,6 +26,7 @@ class FakeHost : public RunHost {
   QWidget* MainWindow() override { return &main; }
 
   std::vector<std::string> lines;  // cp932
+  BookText book;
   ColumnMap map{};
   bool header = false;
   int resets = 0;
