@@ -248,7 +248,7 @@ void ResultFormTest::utf8BookIsShownAndExportedAsRead() {
   const std::string row = S("東西県北町市南区１丁目,,,,東西県北町市南区（１・２丁目）,ＯＫ！");
   RecordingSink sink;
   TResultForm form(sink);
-  form.SetResultTable({std::string(), name + ",,999-0001," + row}, book);
+  form.SetResultTable({std::string(), "\"" + name + "\",,999-0001," + row}, book);
   QCOMPARE(Ui(form).StringGrid1->model()->index(0, 0).data().toString(),
            QString::fromUtf8("𠮷田 髙"));
   ChooseExport(form, 1);
