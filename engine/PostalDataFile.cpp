@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/Sjis.h"
 #include "platform/Utf8.h"
 
 namespace norven {
@@ -28,6 +29,10 @@ Head Sniff(const std::filesystem::path& path) {
 }
 
 }  // namespace
+
+std::string BothEditionsMessage() {
+  return Sjis("data フォルダに KEN_ALL.CSV と utf_ken_all.csv の両方があるため、KEN_ALL.CSV を使います。");
+}
 
 PostalDataSource ChoosePostalData(const std::filesystem::path& dataFolder) {
   const std::filesystem::path cp932 = dataFolder / kPostalDataName;

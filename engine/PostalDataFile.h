@@ -25,4 +25,7 @@ inline constexpr const char* kUtf8PostalDataName = "utf_ken_all.csv";
 // reading then reports as always). Reads at most the first 64 KiB.
 PostalDataSource ChoosePostalData(const std::filesystem::path& dataFolder);
 
+// The window's message when both editions are there (cp932).
+std::string BothEditionsMessage();
+
 }  // namespace norven

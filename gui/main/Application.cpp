@@ -7,9 +7,12 @@
 #include <exception>
 #include <iostream>
 
+#include "engine/CheckProgram.h"
+#include "engine/PostalDataFile.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramPaths.h"
+#include "platform/Sjis.h"
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/dialogs/AboutBox.h"
@@ -41,6 +44,9 @@ Application::Application(std::filesystem::path folder, MessageSink& sink) {
   options_ = std::make_unique<TOptionForm>(folder, sink, closeRequest, mainForm);
   about_ = std::make_unique<TAboutBox>(folder, sink, closeRequest, mainForm);
   main_->AttachWindows(progress_.get(), options_.get(), about_.get());
+  // Both editions of the postal data in data/: say which one is read.
+  if (!progress_->Program().PostalData().note.empty())
+    sink.Show(nullptr, BothEditionsMessage(), Sjis("情報"), mb::kInformation);
 }
 
 Application::~Application() {

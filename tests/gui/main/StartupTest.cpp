@@ -103,6 +103,20 @@ class StartupTest : public QObject {
     QVERIFY(Entries(dir.path()) == before);
   }
 
+  // Both editions of the postal data: one message says which is read.
+  void bothEditionsAreNamed() {
+    TempDir dir;
+    WriteProgramFolder(dir.path(), true);
+    WriteBytes(dir / "data" / "utf_ken_all.csv", "");
+    RecordingSink sink;
+    Application app(dir.path(), sink);
+    QVERIFY(!app.Terminated());
+    QCOMPARE(sink.shown.size(), std::size_t{1});
+    QCOMPARE(T(U(sink.shown[0].text).c_str()),
+             T("data フォルダに KEN_ALL.CSV と utf_ken_all.csv の両方があるため、KEN_ALL.CSV を使います。"));
+    QCOMPARE(sink.shown[0].flags, 0x40u);
+  }
+
   void aFailedAboutFileAsksTheQuitQuestion() {
     for (const int answer : {mb::kIdNo, mb::kIdYes}) {
       TempDir dir;
