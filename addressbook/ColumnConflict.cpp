@@ -13,4 +13,14 @@ ColumnConflict FindColumnConflict(const std::array<ColumnBoxState, 7>& boxes, in
   return kNoConflict;
 }
 
+int NextAcceptableItem(std::array<ColumnBoxState, 7> boxes, int changed, int from, int step,
+                       int count, const std::function<std::string(int)>& itemText) {
+  if (step == 0) return -1;
+  for (int i = from; i >= 0 && i < count; i += step) {
+    boxes.at(changed) = {i, itemText(i)};
+    if (FindColumnConflict(boxes, changed) == kNoConflict) return i;
+  }
+  return -1;
+}
+
 }  // namespace norven

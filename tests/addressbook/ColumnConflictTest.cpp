@@ -50,5 +50,38 @@ TEST(FindColumnConflict, DecidesByTheFirstBoxWithTheSameText) {
   }
 }
 
+TEST(NextAcceptableItem, StepsPastColumnsChosenElsewhere) {
+  // The box's items: the unset item, then columns A, B, C, A (a second column titled A), D.
+  const std::vector<std::string> items = {"[none]", "A", "B", "C", "A", "D"};
+  const auto text = [&](int i) { return items.at(i); };
+  const ColumnBoxState none = Unset();
+  const ColumnBoxState b2{2, "B"}, c3{3, "C"}, d5{5, "D"};
+  struct Case {
+    const char* what;
+    Boxes boxes;
+    int from, step;
+    int expected;
+  };
+  const Case cases[] = {
+      {"the next item is free", {none, none, none, none, none, none, none}, 2, +1, 2},
+      {"past one used column", {none, b2, none, none, none, none, none}, 2, +1, 3},
+      {"past two in a row", {none, b2, none, c3, none, none, none}, 2, +1, 4},
+      {"past a label used by another column",
+       {none, none, none, ColumnBoxState{1, "A"}, none, none, none}, 4, +1, 5},
+      {"upwards", {none, b2, none, c3, none, none, none}, 3, -1, 1},
+      {"up to the unset item, which is always free",
+       {ColumnBoxState{1, "A"}, b2, none, none, none, none, none}, 2, -1, 0},
+      {"nothing free below", {none, none, none, d5, none, none, none}, 5, +1, -1},
+      {"off the end", {none, none, none, none, none, none, none}, 6, +1, -1},
+      {"the box's own column does not count", {none, none, b2, none, none, none, none}, 2, +1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Box 2 is the one stepped in.
+    EXPECT_EQ(NextAcceptableItem(c.boxes, 2, c.from, c.step, static_cast<int>(items.size()), text),
+              c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace norven
