@@ -6,6 +6,9 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include "platform/DesktopApplications.h"
+#include "platform/XdgApplications.h"
+
 namespace norven {
 
 bool DesktopServicesOpener::Open(const std::string& target, const std::string& workingDirectory) {
@@ -18,6 +21,9 @@ bool DesktopServicesOpener::Open(const std::string& target, const std::string& w
     url = QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
   }
   if (!url.isValid()) return false;
+  // The launcher accepts any document; with no program for its type nothing would appear.
+  XdgApplications applications;
+  if (!DesktopCanShow(target, applications)) return false;
 
   const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (!launcher.isEmpty()) {

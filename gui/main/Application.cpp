@@ -13,12 +13,16 @@
 #include "platform/ExceptionReport.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
+#include "platform/SystemError.h"
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/dialogs/AboutBox.h"
 #include "gui/main/MainForm.h"
 #include "gui/dialogs/OptionForm.h"
+#include "gui/common/DesktopStyle.h"
+#include "gui/common/ProgramIcon.h"
 #include "gui/common/QtMessageSink.h"
+#include "gui/common/QtTranslations.h"
 #include "gui/common/UiFont.h"
 #include "gui/main/WindowSnapshots.h"
 #include "gui/common/QtText.h"
@@ -115,6 +119,14 @@ QString ScreenshotFolder(int argc, char** argv) {
 
 }  // namespace
 
+void SetUpApplication(QApplication& app, const QLocale& locale) {
+  UseUserLanguageForSystemMessages();
+  InstallQtTranslations(app, locale);
+  QApplication::setStyle(new DesktopStyle);
+  QApplication::setWindowIcon(ProgramIcon());
+  QApplication::setFont(UiFont(12));
+}
+
 int RunProgram(int argc, char** argv) {
   QtMessageSink boxes;
   LoggingSink log;
@@ -124,7 +136,7 @@ int RunProgram(int argc, char** argv) {
   // The title names the program; window captions stay exactly as each window sets them.
   QCoreApplication::setApplicationName(FromCp932(ApplicationTitle()));
   QApplication::setQuitOnLastWindowClosed(false);  // the main window's quit question decides
-  QApplication::setFont(UiFont(12));
+  SetUpApplication(app, QLocale::system());
   try {
     Application windows(ProgramFolder(), sink);
     if (!screenshots.isEmpty() && !windows.Terminated()) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <filesystem>
 #include <memory>
 
 #include "platform/MessageSink.h"
+
+class QApplication;
 
 namespace norven {
 
@@ -51,8 +54,13 @@ class Application {
   std::unique_ptr<TAboutBox> about_;
 };
 
-// The program: title, window font, the windows, the event loop. With "--screenshot-dir DIR" it
-// saves a picture of every window into DIR instead of waiting for the user, then ends.
+// The program's language and look for every window made afterwards: the system's error texts and
+// Qt's own texts in the user's language (Japanese when Qt has none for it), the desktop style,
+// the program icon on every window, the window font.
+void SetUpApplication(QApplication& app, const QLocale& locale);
+
+// The program: title, language and look, the windows, the event loop. With "--screenshot-dir DIR"
+// it saves a picture of every window into DIR instead of waiting for the user, then ends.
 int RunProgram(int argc, char** argv);
 
 }  // namespace norven

@@ -1,5 +1,7 @@
 #include "gui/main/CsvFileChooser.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QStringList>
@@ -7,6 +9,17 @@
 #include "platform/ProgramPaths.h"
 
 namespace norven {
+
+namespace {
+
+// Return in the file name box can close the dialog while the name's completion list is open; the
+// list would stay on screen over the main window and swallow the next click.
+void CloseCompletionLists(QFileDialog& dialog) {
+  for (const QCompleter* completer : dialog.findChildren<QCompleter*>())
+    if (completer->popup() != nullptr) completer->popup()->hide();
+}
+
+}  // namespace
 
 bool CsvFileChooser::Choose(QFileDialog& dialog) {
   const QString currentDirectory = QDir::currentPath();
@@ -18,7 +31,9 @@ bool CsvFileChooser::Choose(QFileDialog& dialog) {
     dialog.setNameFilter(QString::fromUtf8("すべてのファイル(*.*)"));
   if (dialog.windowTitle().isEmpty()) dialog.setWindowTitle(QString::fromUtf8("ファイルの参照"));
 
-  if (dialog.exec() != QDialog::Accepted) return false;
+  const int result = dialog.exec();
+  CloseCompletionLists(dialog);
+  if (result != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
   path_ = files.front();

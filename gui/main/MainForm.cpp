@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -297,6 +298,7 @@ void TMainForm::ConnectHandlers() {
   Edit1->installEventFilter(this);
   Button1->installEventFilter(this);
   OpenDialog1->installEventFilter(this);
+  for (const ColumnRow& row : rows_) row.box->installEventFilter(this);
 }
 
 void TMainForm::AttachWindows(TProgressForm* progress, TOptionForm* options, TAboutBox* about) {
@@ -454,6 +456,14 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     }
   } else if (event->type() == QEvent::Show && watched == OpenDialog1) {
     OpenDialog1Show();
+  } else if (event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* box = qobject_cast<QComboBox*>(watched);
+    if (box != nullptr && SlotOf(box) >= 0 && (key->modifiers() & ~Qt::KeypadModifier) == 0) {
+      bool stepped = false;
+      Guarded([&] { stepped = StepColumnBox(box, key->key()); });
+      if (stepped) return true;
+    }
   }
   return QMainWindow::eventFilter(watched, event);
 }

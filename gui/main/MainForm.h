@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addressbook/AddressBook.h"
+#include "addressbook/ColumnConflict.h"
 #include "addressbook/ColumnMap.h"
 #include "gui/dialogs/HelpMenu.h"
 #include "gui/main/ColumnLabelModel.h"
@@ -180,7 +181,12 @@ class TMainForm : public QMainWindow, public RunHost {
   int RowOf(const QCheckBox* check) const;
   // The last row whose use depends on row r (name 2 follows name, address 2-4 follow address 1).
   static int LastFollower(int row);
+  std::array<ColumnBoxState, 7> ColumnBoxStates() const;
   bool AcceptColumnChoice(QComboBox* box);
+  // A keyboard step (arrow, page or Home/End key) in a closed column box: moves to the next item
+  // that raises no conflict, stepping past columns chosen elsewhere, and handles it as a choice.
+  // False for any other key.
+  bool StepColumnBox(QComboBox* box, int key);
   void FollowLeadingRow(int slot);
 
   std::filesystem::path folder_;

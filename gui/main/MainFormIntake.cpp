@@ -233,6 +233,13 @@ void TMainForm::ColumnCheckClick(QCheckBox* sender) {
   });
 }
 
+std::array<ColumnBoxState, 7> TMainForm::ColumnBoxStates() const {
+  std::array<ColumnBoxState, 7> states;
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
+    states[i] = {rows_[i].box->currentIndex(), rows_[i].box->currentText().toStdString()};
+  return states;
+}
+
 bool TMainForm::AcceptColumnChoice(QComboBox* box) {
   static const std::string sameColumn =
       Sjis("選択した列は既に設定済みです！処理を中止して元の状態に戻します。");
@@ -240,10 +247,7 @@ bool TMainForm::AcceptColumnChoice(QComboBox* box) {
       "選択した列名は、既に設定済みの列で使われています！処理を中止して元の状態に戻します。\n\n"
       "※CSVファイル内に同一の列名が存在し、それぞれの列名を選択した事が原因です。");
   const int slot = SlotOf(box);
-  std::array<ColumnBoxState, 7> states;
-  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-    states[i] = {rows_[i].box->currentIndex(), rows_[i].box->currentText().toStdString()};
-  const ColumnConflict conflict = FindColumnConflict(states, slot);
+  const ColumnConflict conflict = FindColumnConflict(ColumnBoxStates(), slot);
   if (conflict == kNoConflict) {
     columnMap_[slot] = box->currentIndex();
     return true;
@@ -251,6 +255,42 @@ bool TMainForm::AcceptColumnChoice(QComboBox* box) {
   ShowMessage(conflict == kSameColumn ? sameColumn : sameLabel, Sjis("エラー"), mb::kError);
   box->setCurrentIndex(columnMap_[slot]);  // back to the last accepted choice
   return false;
+}
+
+bool TMainForm::StepColumnBox(QComboBox* box, int key) {
+  const int current = box->currentIndex();
+  const int count = box->count();
+  int from = 0;
+  int step = 1;
+  switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+      from = current - 1;
+      step = -1;
+      break;
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+      from = current + 1;
+      break;
+    case Qt::Key_Home:
+      break;
+    case Qt::Key_End:
+      from = count - 1;
+      step = -1;
+      break;
+    default:
+      return false;
+  }
+  const int target = NextAcceptableItem(ColumnBoxStates(), SlotOf(box), from, step, count,
+                                        [box](int i) { return box->itemText(i).toStdString(); });
+  // Nothing free in that direction: the box stays as it is, without a message.
+  if (target < 0 || target == current) return true;
+  box->setCurrentIndex(target);
+  if (box == ComboBox3)
+    ComboBox3Change();
+  else
+    ColumnBoxChange(box);
+  return true;
 }
 
 void TMainForm::FollowLeadingRow(int slot) {

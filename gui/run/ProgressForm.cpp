@@ -41,13 +41,18 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
   GroupBox1 = new QGroupBox(FromUtf8("進捗状況"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   GroupBox1->setGeometry(8, 8, 400, 56);
+  // The figure sits inside the group, under the caption's frame line and clear of the bar, wide
+  // enough for "100%".
+  constexpr int kFigureTop = 10;
+  constexpr int kBarTop = 24;
   Label1 = new QLabel(QStringLiteral("0%"), GroupBox1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  Label1->setGeometry(360, 10, 32, std::max(12, Label1->fontMetrics().height()));
+  Label1->setGeometry(352, kFigureTop, 40,
+                      std::min(Label1->fontMetrics().height(), kBarTop - 1 - kFigureTop));
   ProgressBar1 = new QProgressBar(GroupBox1);
   ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-  ProgressBar1->setGeometry(8, 24, 384, 16);
+  ProgressBar1->setGeometry(8, kBarTop, 384, 16);
   ProgressBar1->setTextVisible(false);
   Button1 = new QPushButton(FromUtf8("キャンセル"), this);
   Button1->setObjectName(QStringLiteral("Button1"));

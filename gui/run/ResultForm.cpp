@@ -1,5 +1,6 @@
 #include "gui/run/ResultForm.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -63,6 +64,20 @@ std::string HelpText(int label) {
   return Sjis(std::string(t[0]) + "\n\n" + t[1] + "\n" + t[2]);
 }
 
+// What the window frame adds to a window's size. A window's own frame is known only once it has
+// been shown; before that, the frame of another shown window is the best guess, as the window
+// manager decorates them alike.
+QSize FrameSize(const QWidget& window) {
+  const auto frameOf = [](const QWidget& w) { return w.frameGeometry().size() - w.size(); };
+  if (!frameOf(window).isNull()) return frameOf(window);
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != &window && other->isVisible() && other->windowType() == Qt::Window &&
+        !frameOf(*other).isNull())
+      return frameOf(*other);
+  }
+  return {};
+}
+
 void SetTextColour(QLabel* label, const QColor& colour) {
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, colour);
@@ -96,6 +111,8 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
   StringGrid1->setShowGrid(true);
   StringGrid1->setWordWrap(false);
   StringGrid1->setCornerButtonEnabled(false);
+  // Tab moves on to the export box and the buttons; the arrow keys move between cells.
+  StringGrid1->setTabKeyNavigation(false);
   QHeaderView* rows = StringGrid1->verticalHeader();
   rows->hide();
   rows->setMinimumSectionSize(1);
@@ -171,11 +188,10 @@ void TResultForm::FormShow() {
   if (screen == nullptr) return;
   const QSize size = screen->geometry().size();
   const ResultWindowPlacement p = PlaceResultWindow(size.width(), size.height());
-  // The placement is the outer rectangle; the frame is known once the window has been shown.
-  const int frameWidth = frameGeometry().width() - geometry().width();
-  const int frameHeight = frameGeometry().height() - geometry().height();
+  // The placement is the outer rectangle.
+  const QSize frame = FrameSize(*this);
   move(p.left, p.top);
-  resize(p.width - frameWidth, p.height - frameHeight);
+  resize(p.width - frame.width(), p.height - frame.height());
   if (p.maximise) setWindowState(Qt::WindowMaximized);
 }
 

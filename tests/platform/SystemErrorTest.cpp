@@ -1,5 +1,3 @@
-#include "platform/SystemError.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +7,7 @@
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
+#include "platform/SystemError.h"
 #include "platform/TextFile.h"
 #include "tests/support/TestSupport.h"
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "gui/dialogs/HelpMenu.h"
@@ -70,6 +73,75 @@ TEST(HelpMenuManual, PdfFirstThenHtmlThenTheOpenError) {
       EXPECT_EQ(sink.shown[0].caption, S("エラー"));
       EXPECT_EQ(sink.shown[0].flags, 0x10u);
       EXPECT_EQ(sink.shown[0].owner, Owner());
+    }
+  }
+}
+
+// Sets PATH for one test and puts it back afterwards.
+class SearchPath {
+ public:
+  explicit SearchPath(const std::filesystem::path& folder) : previous_(std::getenv("PATH")) {
+    ::setenv("PATH", folder.c_str(), 1);
+  }
+  ~SearchPath() { ::setenv("PATH", previous_.c_str(), 1); }
+
+ private:
+  std::string previous_;
+};
+
+void WriteCommand(const std::filesystem::path& file, const std::string& script) {
+  test::WriteBytes(file, "#!/bin/sh\n" + script);
+  std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+}
+
+// What the stand-in xdg-open was given, once it has run (it starts detached).
+std::string OpenedDocument(const std::filesystem::path& record) {
+  for (int tries = 0; tries < 200 && !std::filesystem::exists(record); ++tries) ::usleep(50000);
+  return std::filesystem::exists(record) ? test::ReadBytes(record) : "";
+}
+
+TEST(HelpMenuManual, TheDesktopsOwnLauncherShowsOnlyWhatSomeProgramTakes) {
+  // (case, default applications by type, a graphical browser, the manual that opens or "")
+  const struct {
+    const char* what;
+    const char* pdfApplication;
+    const char* htmlApplication;
+    bool browser;
+    const char* opened;
+  } cases[] = {
+      {"a PDF viewer", "org.gnome.Evince.desktop", "", false, "manual.pdf"},
+      {"no PDF viewer, a default for HTML", "", "firefox-esr.desktop", false, "manual.html"},
+      {"no PDF viewer, a web browser", "", "", true, "manual.html"},
+      {"nothing to show either", "", "", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir folder;
+    std::filesystem::create_directory(folder / "help");
+    test::WriteBytes(folder / "help" / "manual.pdf", "%PDF");
+    test::WriteBytes(folder / "help" / "manual.html", "<html>");
+    const auto bin = folder / "bin";
+    std::filesystem::create_directory(bin);
+    const auto record = folder / "opened";
+    WriteCommand(bin / "xdg-open", "printf %s \"$1\" > '" + record.string() + ".part'\n" +
+                                       "/bin/mv '" + record.string() + ".part' '" +
+                                       record.string() + "'\n");
+    WriteCommand(bin / "xdg-mime", std::string("case \"$3\" in\n") +
+                                       "  application/pdf) echo '" + c.pdfApplication + "' ;;\n" +
+                                       "  text/html) echo '" + c.htmlApplication + "' ;;\n" +
+                                       "esac\n");
+    if (c.browser) WriteCommand(bin / "x-www-browser", "exit 0\n");
+    SearchPath path(bin);
+
+    test::RecordingSink sink;
+    HelpMenu(folder.path(), sink).Manual1Click(Owner());
+    if (*c.opened != '\0') {
+      EXPECT_TRUE(sink.shown.empty());
+      EXPECT_EQ(OpenedDocument(record), (folder / "help" / c.opened).string());
+    } else {
+      ASSERT_EQ(sink.shown.size(), 1u);
+      EXPECT_EQ(sink.shown[0].text, S("ファイルのオープンエラーが発生しました！"));
+      EXPECT_FALSE(std::filesystem::exists(record)) << "the launcher was not asked";
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -530,6 +531,47 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.GetColumnMap(), (ColumnMap{3, 0, 0, 0, 0, 0, 0}));
   }
 
+  void theKeyboardStepsPastAColumnChosenElsewhere() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Tick(Ui(f).CheckBox2);
+    Choose(Ui(f).ComboBox1, 2);
+    Choose(Ui(f).ComboBox3, 3);  // the postal code: column 3
+
+    // (box, key, the item it lands on); the name box holds column 2, the postal box column 3.
+    QComboBox* name = Ui(f).ComboBox1;
+    QComboBox* postal = Ui(f).ComboBox3;
+    const struct {
+      QComboBox* box;
+      Qt::Key key;
+      int lands;
+    } steps[] = {
+        {name, Qt::Key_Down, 4},    // past column 3
+        {name, Qt::Key_Up, 2},      // back past it
+        {name, Qt::Key_Up, 1},      // a free column
+        {name, Qt::Key_End, 5},     // the last column
+        {name, Qt::Key_PageUp, 4},  // as ↑
+        {name, Qt::Key_Home, 0},    // ［未選択］ is always free
+        {name, Qt::Key_Down, 1},    // column 1 for the name
+        {postal, Qt::Key_Up, 2},    // from column 3
+        {postal, Qt::Key_Up, 0},    // past the name's column 1
+        {postal, Qt::Key_Down, 2},  // and back past it
+    };
+    for (const auto& step : steps) {
+      QTest::keyClick(step.box, step.key);
+      QCOMPARE(step.box->currentIndex(), step.lands);
+    }
+    QVERIFY(fx.sink.shown.empty());
+    QCOMPARE(f.GetColumnMap(), (ColumnMap{1, 0, 2, 0, 0, 0, 0}));
+    QVERIFY(Ui(f).Continue1->isEnabled());
+
+    // A column actually chosen (from the open list) is still refused.
+    Choose(name, 2);
+    QCOMPARE(fx.sink.shown.size(), std::size_t{1});
+    QCOMPARE(name->currentIndex(), 1);
+  }
+
   void twoColumnsWithOneHeaderAreRefusedWithTheirOwnMessage() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
@@ -715,6 +757,26 @@ class MainWindowTest : public QObject {
     QVERIFY(Ui(f).Continue1->isEnabled());
     QCOMPARE(QDir::currentPath(), workingDirectory);
     QVERIFY(fx.sink.shown.empty());
+  }
+
+  void returnWithTheCompletionListOpenClosesIt() {
+    MainWindowFixture fx;
+    TMainForm& f = *fx.form;
+    const QString path = QString::fromStdString(fx.WriteBook("book.csv", kBook));
+    QWidget* list = nullptr;
+    WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
+      auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QVERIFY(name != nullptr && name->completer() != nullptr);
+      name->setText(path);
+      list = name->completer()->popup();
+      list->show();  // the list of names completing what was typed
+      QTest::keyClick(name, Qt::Key_Return);
+      QVERIFY(!d.isVisible());
+    });
+    Ui(f).Button1->click();
+    QCOMPARE(Ui(f).Edit1->text(), path);
+    QVERIFY(list != nullptr);
+    QVERIFY(!list->isVisible());
   }
 
   void leavingThePathBoxOrTheBrowseButtonSetsReset() {

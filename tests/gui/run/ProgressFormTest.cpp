@@ -3,11 +3,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
 
+#include "gui/common/DesktopStyle.h"
 #include "gui/run/ResultTableModel.h"
 #include "platform/CommaText.h"
 #include "platform/TextFile.h"
@@ -49,6 +51,7 @@ class ProgressFormTest : public QObject {
 
  private slots:
   void completedRunShowsColouredResults();
+  void figureSitsInsideItsGroupClearOfTheBar();
   void headerOptionSetsPercentages_data();
   void headerOptionSetsPercentages();
   void secondActivationAndTitleBarCloseDoNotDisturbARun();
@@ -127,6 +130,26 @@ void ProgressFormTest::settingsFileDecidesBusinessCodes() {
   QCOMPARE(f.results.ResultLines(), before);
   QCOMPARE(ReadBytes(settings), std::string("business-codes=perhaps\r\n"));
   QVERIFY(!f.progress->isVisible());
+}
+
+void ProgressFormTest::figureSitsInsideItsGroupClearOfTheBar() {
+  QApplication::setStyle(new DesktopStyle);  // the program's style
+  RunFixture f;
+  const ProgressFormControls ui = Ui(*f.progress);
+  ui.Label1->setText(QStringLiteral("100%"));
+  const QRect figure = ui.Label1->geometry();
+  QVERIFY(!figure.intersects(ui.ProgressBar1->geometry()));
+  QVERIFY(ui.GroupBox1->rect().contains(figure));
+  // Below the frame line that carries the caption, and tall enough for its digits.
+  QStyleOptionGroupBox option;
+  option.initFrom(ui.GroupBox1);
+  option.text = ui.GroupBox1->title();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  const QRect frame = ui.GroupBox1->style()->subControlRect(
+      QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, ui.GroupBox1);
+  QVERIFY(figure.top() > frame.top());
+  QVERIFY(figure.height() >= 12);
+  QVERIFY(ui.Label1->fontMetrics().horizontalAdvance(ui.Label1->text()) <= figure.width());
 }
 
 void ProgressFormTest::headerOptionSetsPercentages_data() {

@@ -65,6 +65,8 @@ class ResultFormTest : public QObject {
   void failedExportLeavesNothingAndKeepsTheChoice();
   void closeButtonResetsTheChoice();
   void showingPlacesTheWindowForTheScreen();
+  void firstShowingTakesTheFrameOfTheWindowsAlreadyUp();
+  void tabLeavesTheGridAndArrowsMoveInIt();
 };
 
 void ResultFormTest::gridShowsBlankRowsUntilTheFirstRun() {
@@ -310,6 +312,49 @@ void ResultFormTest::showingPlacesTheWindowForTheScreen() {
   form.show();  // the frame is known from the first showing on
   QCOMPARE(form.isMaximized(), p.maximise);
   if (!p.maximise) QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
+}
+
+void ResultFormTest::firstShowingTakesTheFrameOfTheWindowsAlreadyUp() {
+  // The main window is up before the results window first shows; the window manager gives both
+  // the same frame.
+  QWidget mainWindow(nullptr, Qt::Window);
+  mainWindow.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+  QVERIFY2(mainWindow.frameGeometry().size() != mainWindow.size(), "the platform draws frames");
+  RecordingSink sink;
+  TResultForm form(sink);
+  const QSize screen = form.screen()->geometry().size();
+  const ResultWindowPlacement p = PlaceResultWindow(screen.width(), screen.height());
+  QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
+}
+
+void ResultFormTest::tabLeavesTheGridAndArrowsMoveInIt() {
+  RecordingSink sink;
+  TResultForm form(sink);
+  form.SetResultTable(RunFixture::SampleResults());
+  form.show();
+  form.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&form));
+  QTableView* grid = Ui(form).StringGrid1;
+  grid->setFocus();
+  grid->setCurrentIndex(grid->model()->index(0, 0));
+  QTest::keyClick(grid, Qt::Key_Right);
+  QCOMPARE(grid->currentIndex(), grid->model()->index(0, 1));
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
+  // Tab goes on to the export box, then to 実行 once a choice enables it; Shift+Tab comes back.
+  QTest::keyClick(grid, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), Ui(form).ComboBox1);
+  ChooseExport(form, 1);
+  QTest::keyClick(Ui(form).ComboBox1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), Ui(form).Button1);
+  QTest::keyClick(Ui(form).Button1, Qt::Key_Backtab);
+  QTest::keyClick(Ui(form).ComboBox1, Qt::Key_Backtab);
+  QCOMPARE(QApplication::focusWidget(), grid);
+  QCOMPARE(grid->currentIndex(), grid->model()->index(1, 1));
 }
 
 QTEST_MAIN(ResultFormTest)
