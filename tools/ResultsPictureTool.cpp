@@ -11,7 +11,7 @@
 
 #include "engine/CheckProgram.h"
 #include "gui/common/FindControl.h"
-#include "gui/common/UiFont.h"
+#include "gui/main/Application.h"
 #include "gui/run/ResultForm.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  QApplication::setFont(norven::UiFont(12));
+  norven::SetUpApplication(app, QLocale::system());  // the program's own language and look
 
   const std::filesystem::path folder =
       std::filesystem::temp_directory_path() / ("norven-picture-" + std::to_string(::getpid()));

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +16,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <stdexcept>
 
 #include "addressbook/AddressBook.h"
@@ -253,6 +256,15 @@ void TMainForm::BuildControls() {
   OpenDialog1->setLabelText(QFileDialog::FileName, FromUtf8("ファイル名(&N):"));
   OpenDialog1->setLabelText(QFileDialog::FileType, FromUtf8("ファイルの種類:"));
   OpenDialog1->setLabelText(QFileDialog::Reject, FromUtf8("キャンセル"));
+  // Room for the Japanese texts: the side bar's コンピュータ, the sizes ("473 バイト") and dates.
+  OpenDialog1->resize(680, 420);
+  if (auto* split = OpenDialog1->findChild<QSplitter*>(QStringLiteral("splitter")))
+    split->setSizes({130, 550});
+  if (auto* details = OpenDialog1->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    const int widths[] = {210, 90, 90, 140};
+    for (int column = 0; column < 4; ++column)
+      details->header()->resizeSection(column, widths[column]);
+  }
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
