@@ -69,10 +69,12 @@ std::string HelpText(int label) {
 // manager decorates them alike.
 QSize FrameSize(const QWidget& window) {
   const auto frameOf = [](const QWidget& w) { return w.frameGeometry().size() - w.size(); };
-  if (!frameOf(window).isNull()) return frameOf(window);
+  // A frame is known when it adds something and takes nothing away.
+  const auto known = [](QSize f) { return !f.isNull() && f.width() >= 0 && f.height() >= 0; };
+  if (known(frameOf(window))) return frameOf(window);
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other != &window && other->isVisible() && other->windowType() == Qt::Window &&
-        !frameOf(*other).isNull())
+        known(frameOf(*other)))
       return frameOf(*other);
   }
   return {};
