@@ -37,7 +37,7 @@ QRadioButton* MakeRadioButton(QWidget* group, const char* text, int top) {
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int left) {
   auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  button->setGeometry(left, 136, 80, 20);
+  button->setGeometry(left, 156, 80, 20);
   button->setAutoDefault(false);
   return button;
 }
@@ -54,7 +54,7 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
   setObjectName(QStringLiteral("OptionForm"));
   setWindowTitle(QString::fromUtf8("オプション"));
   setFont(OptionFont());
-  MakeFixedDialog(*this, 336, 166);
+  MakeFixedDialog(*this, 336, 186);
 
   GroupBox1 = new QGroupBox(QString::fromUtf8("住所照合チェック処理の設定"), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
@@ -72,6 +72,9 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
   CheckBox1 = new QCheckBox(QString::fromUtf8("事業所の個別郵便番号も調べる（JIGYOSYO.CSV）"), this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(16, 104, 312, 17);
+  CheckBox2 = new QCheckBox(QString::fromUtf8("表記のゆれを許容して照合する（推定郵便番号を表示）"), this);
+  CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
+  CheckBox2->setGeometry(16, 124, 312, 17);
 
   Button1 = MakeButton(this, "確定", 162);
   Button2 = MakeButton(this, "キャンセル", 248);
@@ -83,7 +86,8 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
       if (checked) MatchModeClick();
     });
   }
-  connect(CheckBox1, &QCheckBox::toggled, this, [this] { BusinessCodesClick(); });
+  for (QCheckBox* box : {CheckBox1, CheckBox2})
+    connect(box, &QCheckBox::toggled, this, [this] { CheckBoxClick(); });
   connect(Button1, &QPushButton::clicked, this, &TOptionForm::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -119,6 +123,7 @@ void TOptionForm::FormShow() {
     stored->setChecked(true);
     extra_ = extraFile_.Read();
     CheckBox1->setChecked(extra_.businessCodes);
+    CheckBox2->setChecked(extra_.tolerant);
     stored->setFocus();
     ready_ = true;
   } catch (...) {
@@ -130,7 +135,7 @@ void TOptionForm::MatchModeClick() {
   if (ready_) Button1->setEnabled(true);
 }
 
-void TOptionForm::BusinessCodesClick() {
+void TOptionForm::CheckBoxClick() {
   if (ready_) Button1->setEnabled(true);
 }
 
@@ -140,6 +145,7 @@ void TOptionForm::Button1Click() {
                                                      : MatchMode::NoMatching;
   ExtraSettings extra = extra_;
   extra.businessCodes = CheckBox1->isChecked();
+  extra.tolerant = CheckBox2->isChecked();
   try {
     settings_.Write(mode);
     if (extra != extra_) {

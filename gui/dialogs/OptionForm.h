@@ -19,7 +19,7 @@ class QRadioButton;
 namespace norven {
 
 // The options dialog "オプション": chooses the match mode stored in data/setup.dat and, below it,
-// the settings of data/settings.dat (business codes).
+// the settings of data/settings.dat (business codes, the tolerant match).
 // closeRequest asks the main window to close (its quit question decides).
 class TOptionForm : public QDialog {
   Q_OBJECT
@@ -35,8 +35,8 @@ class TOptionForm : public QDialog {
   // Any of the three mode buttons becoming selected: enables "確定" once the dialog is ready for
   // the user.
   void MatchModeClick();
-  // The business-code check box changing: as MatchModeClick.
-  void BusinessCodesClick();
+  // A check box (business codes, tolerant match) changing: as MatchModeClick.
+  void CheckBoxClick();
   // "確定": stores the selected mode (and settings.dat when a check box changed) and closes; a
   // failed save keeps the dialog open.
   void Button1Click();
@@ -53,6 +53,7 @@ class TOptionForm : public QDialog {
   QRadioButton* RadioButton2 = nullptr;
   QRadioButton* RadioButton3 = nullptr;
   QCheckBox* CheckBox1 = nullptr;  // business codes
+  QCheckBox* CheckBox2 = nullptr;  // tolerant match
   QPushButton* Button1 = nullptr;
   QPushButton* Button2 = nullptr;
 

@@ -15,6 +15,7 @@
 #include "gui/common/QtText.h"
 #include "gui/common/UiFont.h"
 #include "gui/run/ResultForm.h"
+#include "gui/run/ResultTableModel.h"
 #include "gui/run/RunHost.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Sjis.h"
@@ -172,6 +173,7 @@ void TProgressForm::RunDiagnosis() {
   try {
     const ExtraSettings settings = ExtraSettingsFile(dataFolder_).Read();
     program_->SetBusinessCodes(settings.businessCodes);
+    program_->SetTolerant(settings.tolerant);
   } catch (...) {
     ReportCurrentException(sink_, owner, ReportTail::Abort);
     return;
@@ -193,7 +195,9 @@ void TProgressForm::RunDiagnosis() {
   try {
     switch (end) {
       case RunEnd::Completed:
-        results_.SetResultTable(std::move(table), host_.GetBookText());
+        results_.SetResultTable(std::move(table), host_.GetBookText(),
+                                program_->Tolerant() ? ResultTableModel::kMostColumns
+                                                     : ResultTableModel::kColumns);
         if (QWidget* main = host_.MainWindow(); main != nullptr && main->isHidden()) main->show();
         if (results_.isMinimized()) results_.FormShow();
         results_.show();

@@ -32,8 +32,8 @@ namespace {
 constexpr int kClientWidth = 632;
 constexpr int kClientHeight = 360;
 constexpr int kBlankRowsBeforeFirstRun = 99;  // 100 grid rows, the title row included
-constexpr int kColumnWidths[ResultTableModel::kColumns] = {88,  88,  80,  120, 120,
-                                                           120, 120, 120, 120};
+constexpr int kColumnWidths[ResultTableModel::kMostColumns] = {88,  88,  80,  120, 120,
+                                                               120, 120, 120, 120, 120};
 constexpr int kRowHeight = 16;
 
 const QColor kNavy(0, 0, 128);
@@ -173,8 +173,12 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
 
 TResultForm::~TResultForm() = default;
 
-void TResultForm::SetResultTable(std::vector<std::string> table, BookText book) {
-  model_->SetTable(std::move(table), std::move(book));
+void TResultForm::SetResultTable(std::vector<std::string> table, BookText book, int columns) {
+  const int before = model_->Columns();
+  model_->SetTable(std::move(table), std::move(book), columns);
+  // The tenth column appears with its own width; the others keep what the user made of them.
+  QHeaderView* titles = StringGrid1->horizontalHeader();
+  for (int c = before; c < model_->Columns(); ++c) titles->resizeSection(c, kColumnWidths[c]);
 }
 
 const std::vector<std::string>& TResultForm::ResultLines() const { return model_->Table(); }
@@ -275,7 +279,8 @@ void TResultForm::Button1Click() {
   std::string created;
   try {
     const std::vector<std::string> lines =
-        BuildExportLines(ResultLines(), ComboBox1->currentIndex());
+        BuildExportLines(ResultLines(), ComboBox1->currentIndex(),
+                         static_cast<size_t>(model_->Columns()));
     const std::filesystem::path path = WriteExportFile(DesktopFolder(), lines, model_->Book());
     ResetExportChoice();
     created = Utf8ToCp932(path.filename().string());

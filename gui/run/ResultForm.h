@@ -27,7 +27,9 @@ class TResultForm : public QWidget {
 
   // Replaces the shown results by a result table (title placeholder first), as the run built it.
   // book: how the address book was decoded; the grid and the export show its text as read.
-  void SetResultTable(std::vector<std::string> table, BookText book = BookText());
+  // columns: ResultTableModel::kColumns, or kMostColumns for a run with the tolerant setting.
+  void SetResultTable(std::vector<std::string> table, BookText book = BookText(),
+                      int columns = 9 /* ResultTableModel::kColumns */);
   const std::vector<std::string>& ResultLines() const;
   ResultTableModel& Model() { return *model_; }
 

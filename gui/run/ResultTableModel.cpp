@@ -27,9 +27,10 @@ QColor ResultTableModel::VerdictColour(const std::string& verdict) {
   return {};
 }
 
-void ResultTableModel::SetTable(std::vector<std::string> table, BookText book) {
+void ResultTableModel::SetTable(std::vector<std::string> table, BookText book, int columns) {
   beginResetModel();
   table_ = std::move(table);
+  columns_ = columns == kMostColumns ? kMostColumns : kColumns;
   book_ = std::move(book);
   hasTable_ = true;
   cache_ = SplitRow();
@@ -49,7 +50,7 @@ int ResultTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int ResultTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : columns_;
 }
 
 const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
@@ -61,14 +62,14 @@ const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
   const std::vector<std::string> fields = SplitCommaText(table_[static_cast<size_t>(row) + 1]);
   // A field that is there but empty shows as one space, as the grid always held it; the result
   // rows themselves keep it empty.
-  for (size_t i = 0; i < fields.size() && i < kColumns; ++i)
+  for (size_t i = 0; i < fields.size() && i < static_cast<size_t>(columns_); ++i)
     cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromBookText(book_, fields[i]));
   if (fields.size() > kVerdictColumn) cache_.colour = VerdictColour(fields[kVerdictColumn]);
   return cache_;
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rowCount() || index.column() >= kColumns) return {};
+  if (!index.isValid() || index.row() >= rowCount() || index.column() >= columns_) return {};
   switch (role) {
     case Qt::DisplayRole: {
       const SplitRow& row = Row(index.row());
@@ -86,8 +87,9 @@ QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || section < 0 || section >= kColumns) return {};
-  if (role == Qt::DisplayRole) return FromCp932(ColumnTitles()[static_cast<size_t>(section)]);
+  if (orientation != Qt::Horizontal || section < 0 || section >= columns_) return {};
+  if (role == Qt::DisplayRole)
+    return FromCp932(ResultColumnTitles(static_cast<size_t>(columns_))[static_cast<size_t>(section)]);
   if (role == Qt::TextAlignmentRole) return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
   return {};
 }

@@ -14,11 +14,13 @@ namespace norven {
 // The results grid's model over a result table (line 0 the title placeholder, then one result row
 // per record, cp932). Rows are split only when the view asks for them, so a table of a million
 // rows costs no more than its lines. The titles are the horizontal header, centred; the records
-// are the model's rows. A row whose verdict needs attention carries its colour in all nine cells.
+// are the model's rows. A row whose verdict needs attention carries its colour in all its cells.
+// A table of a run with the tolerant setting has a tenth column, 推定郵便番号.
 class ResultTableModel : public QAbstractTableModel {
   Q_OBJECT
  public:
-  static constexpr int kColumns = 9;
+  static constexpr int kColumns = 9;       // a strict run's columns
+  static constexpr int kMostColumns = 10;  // with 推定郵便番号
   static constexpr int kVerdictColumn = 8;
 
   explicit ResultTableModel(QObject* parent = nullptr);
@@ -30,7 +32,9 @@ class ResultTableModel : public QAbstractTableModel {
 
   // Replaces the table; the model shows its records.
   // book: how the address book was decoded (the cells show its text as read).
-  void SetTable(std::vector<std::string> table, BookText book = BookText());
+  // columns: kColumns, or kMostColumns for a run with the tolerant setting.
+  void SetTable(std::vector<std::string> table, BookText book = BookText(), int columns = kColumns);
+  int Columns() const { return columns_; }
   const std::vector<std::string>& Table() const { return table_; }
   const BookText& Book() const { return book_; }
   // Empty rows shown while no table has been set yet.
@@ -54,6 +58,7 @@ class ResultTableModel : public QAbstractTableModel {
   std::vector<std::string> table_;
   BookText book_;
   bool hasTable_ = false;
+  int columns_ = kColumns;
   int blankRows_ = 0;
   mutable SplitRow cache_;  // the painter asks for one row's cells in turn
 };

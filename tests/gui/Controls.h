@@ -161,6 +161,7 @@ struct OptionFormControls {
         RadioButton2(FindControl<QRadioButton>(w, "RadioButton2")),
         RadioButton3(FindControl<QRadioButton>(w, "RadioButton3")),
         CheckBox1(FindControl<QCheckBox>(w, "CheckBox1")),
+        CheckBox2(FindControl<QCheckBox>(w, "CheckBox2")),
         Button1(FindControl<QPushButton>(w, "Button1")),
         Button2(FindControl<QPushButton>(w, "Button2")) {}
   QGroupBox* GroupBox1;
@@ -168,6 +169,7 @@ struct OptionFormControls {
   QRadioButton* RadioButton2;
   QRadioButton* RadioButton3;
   QCheckBox* CheckBox1;  // business codes
+  QCheckBox* CheckBox2;  // tolerant match
   QPushButton* Button1;
   QPushButton* Button2;
 };

@@ -80,7 +80,7 @@ void OptionFormTest::layout() {
   TOptionForm& form = *f.form;
   QCOMPARE(form.objectName(), QStringLiteral("OptionForm"));
   QCOMPARE(form.windowTitle(), QString::fromUtf8("オプション"));
-  QCOMPARE(form.size(), QSize(336, 166));
+  QCOMPARE(form.size(), QSize(336, 186));
   QCOMPARE(form.minimumSize(), form.maximumSize());
   QCOMPARE(Ui(form).GroupBox1->title(), QString::fromUtf8("住所照合チェック処理の設定"));
   QCOMPARE(Ui(form).GroupBox1->geometry(), QRect(8, 8, 320, 88));
@@ -96,8 +96,14 @@ void OptionFormTest::layout() {
   QVERIFY(!Ui(form).CheckBox1->isChecked());
   QVERIFY2(Ui(form).CheckBox1->sizeHint().width() <= Ui(form).CheckBox1->width(),
            qPrintable(Ui(form).CheckBox1->text()));
-  QCOMPARE(Ui(form).Button1->geometry(), QRect(162, 136, 80, 20));
-  QCOMPARE(Ui(form).Button2->geometry(), QRect(248, 136, 80, 20));
+  QCOMPARE(Ui(form).CheckBox2->text(),
+           QString::fromUtf8("表記のゆれを許容して照合する（推定郵便番号を表示）"));
+  QCOMPARE(Ui(form).CheckBox2->geometry(), QRect(16, 124, 312, 17));
+  QVERIFY(!Ui(form).CheckBox2->isChecked());
+  QVERIFY2(Ui(form).CheckBox2->sizeHint().width() <= Ui(form).CheckBox2->width(),
+           qPrintable(Ui(form).CheckBox2->text()));
+  QCOMPARE(Ui(form).Button1->geometry(), QRect(162, 156, 80, 20));
+  QCOMPARE(Ui(form).Button2->geometry(), QRect(248, 156, 80, 20));
   // Before the first showing: RadioButton1 selected, "確定" usable, nothing read yet.
   QVERIFY(Ui(form).RadioButton1->isChecked());
   QVERIFY(Ui(form).Button1->isEnabled());
@@ -279,21 +285,31 @@ void OptionFormTest::failedSaveKeepsTheDialogOpen() {
 }
 
 void OptionFormTest::businessCodesSetting_data() {
+  QTest::addColumn<int>("box");            // 1 business codes, 2 tolerant match
   QTest::addColumn<QByteArray>("before");  // settings.dat; "-" for none
   QTest::addColumn<bool>("shown");
   QTest::addColumn<bool>("tick");          // the user clicks the check box
   QTest::addColumn<QByteArray>("after");   // settings.dat after 確定; "-" for none
-  QTest::newRow("no file, untouched") << QByteArray("-") << false << false << QByteArray("-");
-  QTest::newRow("no file, ticked") << QByteArray("-") << false << true
+  QTest::newRow("no file, untouched") << 1 << QByteArray("-") << false << false << QByteArray("-");
+  QTest::newRow("no file, ticked") << 1 << QByteArray("-") << false << true
                                    << QByteArray("business-codes=on\r\ntolerant=off\r\n");
   QTest::newRow("on, unticked, other lines kept")
-      << QByteArray("tolerant=on\r\nbusiness-codes=on\r\nlater=1\r\n") << true << true
+      << 1 << QByteArray("tolerant=on\r\nbusiness-codes=on\r\nlater=1\r\n") << true << true
       << QByteArray("business-codes=off\r\ntolerant=on\r\nlater=1\r\n");
   QTest::newRow("on, untouched: not rewritten")
-      << QByteArray("business-codes=on\n") << true << false << QByteArray("business-codes=on\n");
+      << 1 << QByteArray("business-codes=on\n") << true << false
+      << QByteArray("business-codes=on\n");
+  QTest::newRow("tolerant: no file, ticked") << 2 << QByteArray("-") << false << true
+                                             << QByteArray("business-codes=off\r\ntolerant=on\r\n");
+  QTest::newRow("tolerant: on, unticked, other lines kept")
+      << 2 << QByteArray("# mine\r\ntolerant=on\r\nbusiness-codes=on\r\n") << true << true
+      << QByteArray("business-codes=on\r\ntolerant=off\r\n# mine\r\n");
+  QTest::newRow("tolerant: on, untouched: not rewritten")
+      << 2 << QByteArray("tolerant=on\n") << true << false << QByteArray("tolerant=on\n");
 }
 
 void OptionFormTest::businessCodesSetting() {
+  QFETCH(int, box);
   QFETCH(QByteArray, before);
   QFETCH(bool, shown);
   QFETCH(bool, tick);
@@ -302,10 +318,11 @@ void OptionFormTest::businessCodesSetting() {
   const auto file = f.folder / "data" / "settings.dat";
   if (before != "-") WriteBytes(file, before.toStdString());
   f.form->show();
-  QCOMPARE(Ui(*f.form).CheckBox1->isChecked(), shown);
+  QCheckBox* checkBox = box == 1 ? Ui(*f.form).CheckBox1 : Ui(*f.form).CheckBox2;
+  QCOMPARE(checkBox->isChecked(), shown);
   QVERIFY(!Ui(*f.form).Button1->isEnabled());
   if (tick) {
-    QTest::mouseClick(Ui(*f.form).CheckBox1, Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(checkBox, Qt::LeftButton, {}, QPoint(8, 8));
     QVERIFY(Ui(*f.form).Button1->isEnabled());
   } else {
     f.Pick(2);  // something else changes, so that 確定 can be pressed

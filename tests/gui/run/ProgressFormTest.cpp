@@ -60,6 +60,7 @@ class ProgressFormTest : public QObject {
   void cancelClickIsHandledBetweenRecords();
   void lineWithTooFewFieldsResetsTheMainWindow();
   void exceptionMarkerAsksTheMainWindowToClose();
+  void tolerantSettingAddsTheSuggestedCodesColumn();
   void minimisingHidesTheMainWindow();
   void cancelWhileMinimisedBringsTheMainWindowBack();
   void realPostalData();
@@ -364,6 +365,27 @@ void ProgressFormTest::realPostalData() {
         Ui(f.results).StringGrid1->model()->index(int(r), 0).data(Qt::ForegroundRole);
     QCOMPARE(colour.isValid(), verdicts[r] != S("ＯＫ！"));
   }
+}
+
+void ProgressFormTest::tolerantSettingAddsTheSuggestedCodesColumn() {
+  RunFixture f;
+  WriteBytes(f.dir / "data/settings.dat", "tolerant=on\r\n");
+  f.UseSampleBook();
+  f.Continue();
+  QVERIFY(f.sink.shown.empty());
+  const QAbstractItemModel* model = Ui(f.results).StringGrid1->model();
+  QCOMPARE(model->columnCount(), ResultTableModel::kMostColumns);
+  QCOMPARE(model->headerData(9, Qt::Horizontal).toString(), QString::fromUtf8("推定郵便番号"));
+  QCOMPARE(model->index(0, 8).data().toString(), QString::fromUtf8("ＯＫ！"));
+  QCOMPARE(model->index(0, 9).data().toString(), QStringLiteral(" "));  // empty for ＯＫ！
+  QCOMPARE(model->index(1, 9).data().toString(), QStringLiteral("999-0002"));
+  QCOMPARE(model->index(2, 9).data(Qt::ForegroundRole), QVariant(QColor(220, 20, 60)));
+
+  // Turned off again: the next run has the nine columns.
+  WriteBytes(f.dir / "data/settings.dat", "tolerant=off\r\n");
+  f.Continue();
+  QCOMPARE(model->columnCount(), ResultTableModel::kColumns);
+  QCOMPARE(Text(f.results.ResultLines()), Text(RunFixture::SampleResults()));
 }
 
 QTEST_MAIN(ProgressFormTest)
