@@ -1,6 +1,7 @@
 // Draws the results window after a real check of a small invented address book, for the user
-// manual (help/images/results.png). Everything it reads is made up here.
-//   norven-results-picture OUTPUT.png
+// manual (help/images/results.png; with --tolerant the tolerant match and its 推定郵便番号 column,
+// help/images/results-tolerant.png). Everything it reads is made up here.
+//   norven-results-picture [--tolerant] OUTPUT.png
 #include <QApplication>
 #include <QTableView>
 #include <cstdio>
@@ -54,13 +55,27 @@ const char* const kAddressBook[] = {
     "中村 五月,999-0002,見本市緑町9-1",
 };
 
+// The same places written as people write them, for the tolerant match.
+const char* const kTolerantAddressBook[] = {
+    "山田 太郎,999-0001,見本市本町1-2-3",
+    "佐藤 花子,〒999-0002,見本県 見本市 緑町４－５ 緑荘101",
+    "鈴木 一郎,９９９０００３,見本県見本市桜ヶ丘2-8",
+    "高橋 次郎,999-0009,見本県見本市本町5-1",
+    "田中 三郎,999-0001,見本県見本市緑町7-7",
+    "伊藤 良子,999-1100,見本県見本村大字見本1024",
+    "渡辺 四郎,99-0001,見本市本町3-3",
+    "中村 五月,999-0003,見本市緑町9-1",
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+  const bool tolerant = argc == 3 && std::string(argv[1]) == "--tolerant";
+  if (argc != 2 && !tolerant) {
+    std::fprintf(stderr, "usage: %s [--tolerant] OUTPUT.png\n", argv[0]);
     return 2;
   }
+  const char* output = argv[argc - 1];
   QApplication app(argc, argv);
   norven::SetUpApplication(app, QLocale::system());  // the program's own language and look
 
@@ -73,8 +88,13 @@ int main(int argc, char** argv) {
   {
     SilentSink sink;
     norven::CheckProgram engine(folder, sink);
+    engine.SetTolerant(tolerant);
     std::vector<std::string> lines;
-    for (const char* line : kAddressBook) lines.push_back(norven::Sjis(line));
+    if (tolerant) {
+      for (const char* line : kTolerantAddressBook) lines.push_back(norven::Sjis(line));
+    } else {
+      for (const char* line : kAddressBook) lines.push_back(norven::Sjis(line));
+    }
     // Record lines quote fields with blanks, as the address book reading leaves them.
     for (std::string& line : lines) {
       std::string quoted;
@@ -98,17 +118,20 @@ int main(int argc, char** argv) {
       status = 1;
     } else {
       norven::TResultForm form(sink);
-      form.SetResultTable(result.table);
+      const int columns = tolerant ? 10 : 9;
+      form.SetResultTable(result.table, norven::BookText(), columns);
       form.show();
       form.setWindowState(Qt::WindowNoState);
-      form.resize(1040, 330);
+      form.resize(tolerant ? 1120 : 1040, 330);
       // Narrow unused columns, so that the converted address and the verdict show too.
-      const int widths[] = {80, 64, 96, 210, 64, 64, 64, 250, 104};
-      for (int column = 0; column < 9; ++column)
-        FindControl<QTableView>(form, "StringGrid1")->setColumnWidth(column, widths[column]);
+      const int widths[] = {80, 64, 96, 210, 64, 64, 64, 250, 104, 96};
+      const int tolerantWidths[] = {80, 40, 96, 240, 40, 40, 40, 250, 104, 110};
+      for (int column = 0; column < columns; ++column)
+        FindControl<QTableView>(form, "StringGrid1")
+            ->setColumnWidth(column, tolerant ? tolerantWidths[column] : widths[column]);
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
-      if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+      if (!form.grab().save(QString::fromLocal8Bit(output))) {
+        std::fprintf(stderr, "cannot write %s\n", output);
         status = 1;
       }
     }
