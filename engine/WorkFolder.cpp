@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,43 @@ PlatformError WriteError(const std::filesystem::path& file, int err) {
 
 WorkFolder::~WorkFolder() { Remove(); }
 
+namespace {
+
+constexpr std::string_view kPrefix = "norven-work-";
+
+// Opens a folder and takes its lock without waiting; -1 when either fails.
+int LockFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+int RemoveStaleWorkFolders(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::filesystem::path path = it->path();
+    const std::string name = path.filename().string();
+    if (name.size() != kPrefix.size() + 6 || !name.starts_with(kPrefix)) continue;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+      continue;
+    const int fd = LockFolder(path);
+    if (fd < 0) continue;  // its program is still running
+    std::error_code removeError;
+    std::filesystem::remove_all(path, removeError);
+    if (!removeError) ++removed;
+    ::close(fd);
+  }
+  return removed;
+}
+
 void WorkFolder::Create() {
   std::error_code ec;
   const std::filesystem::path temp = std::filesystem::temp_directory_path(ec);
@@ -32,13 +71,29 @@ void WorkFolder::Create() {
     throw PlatformError(kFolderError,
                         Sjis("一時フォルダが見つからないため、作業フォルダを作成できません。") +
                             Reason(ec.value()));
-  std::string pattern = (temp / "norven-work-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    const int err = errno;
-    throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
-                                          Sjis("\" を作成できません。") + Reason(err));
+  RemoveStaleWorkFolders(temp);
+  for (int attempt = 0;; ++attempt) {
+    std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      const int err = errno;
+      throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
+                                            Sjis("\" を作成できません。") + Reason(err));
+    }
+    // Another program's clean-up may take the new folder between its making and its locking:
+    // then it is gone or its lock is taken, and another folder is made.
+    const int fd = LockFolder(pattern);
+    struct stat byName {}, byLock {};
+    if (fd >= 0 && ::stat(pattern.c_str(), &byName) == 0 && ::fstat(fd, &byLock) == 0 &&
+        byName.st_ino == byLock.st_ino && byName.st_dev == byLock.st_dev) {
+      lock_ = fd;
+      path_ = pattern;
+      return;
+    }
+    if (fd >= 0) ::close(fd);
+    if (attempt == 10)
+      throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
+                                            Sjis("\" を作成できません。"));
   }
-  path_ = pattern;
 }
 
 namespace {
@@ -94,10 +149,13 @@ void WorkFileWriter::Finish() {
 }
 
 void WorkFolder::Remove() {
-  if (path_.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(path_, ec);
-  path_.clear();
+  if (!path_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+    path_.clear();
+  }
+  if (lock_ >= 0) ::close(lock_);
+  lock_ = -1;
 }
 
 }  // namespace norven

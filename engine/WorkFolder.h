@@ -11,6 +11,10 @@ namespace norven {
 // A work folder private to one engine object: a fresh, uniquely named folder under the system's
 // temporary directory, so that two running programs never share one and no folder of the user's
 // is touched. Destruction deletes exactly that folder with everything in it.
+//
+// The owner holds a lock on its folder for as long as it lives; the kernel drops the lock when the
+// process ends in any way. Creating a folder first removes the work folders whose lock is free:
+// those of programs that were killed before they could delete theirs.
 class WorkFolder {
  public:
   WorkFolder() = default;
@@ -29,7 +33,12 @@ class WorkFolder {
 
  private:
   std::filesystem::path path_;
+  int lock_ = -1;  // the folder, opened and locked
 };
+
+// Removes the work folders in folder (norven-work-XXXXXX, the user's own) that no living process
+// holds; failures are ignored. Returns how many it removed.
+int RemoveStaleWorkFolders(const std::filesystem::path& folder);
 
 // Writes the work files line by line through one small buffer; files may be written in turns
 // (the lines of a prefecture need not follow each other). Throws PlatformError (file write error).
