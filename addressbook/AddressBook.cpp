@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "addressbook/BookReader.h"
 #include "platform/CommaText.h"
 #include "platform/TextFile.h"
 
@@ -219,34 +220,34 @@ std::string NormaliseCsvText(std::string_view text) {
   return out;
 }
 
-namespace {
-
-std::vector<std::string> RecordLines(const std::string& text) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
-  std::string scratch, value;
-  std::vector<Item> items;
-  ForEachJoinedLine(text, scratch, [&](std::string_view line) {
-    std::string& out = lines.emplace_back();
-    out.reserve(line.size());
-    AppendNormalisedLine(out, line, items, value);
+void RecordLineCutter::Cut(std::string_view text,
+                           const std::function<void(std::string_view)>& onLine) {
+  ForEachJoinedLine(text, scratch_, [&](std::string_view line) {
+    line_.clear();
+    AppendNormalisedLine(line_, line, items_, value_);
+    onLine(line_);
   });
+}
+
+std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  RecordLineCutter().Cut(DecodeTextBytes(ReadFileBytes(path)),
+                         [&](std::string_view line) { lines.emplace_back(line); });
   lines.shrink_to_fit();
   return lines;
 }
 
-}  // namespace
-
-std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
-  return RecordLines(DecodeTextBytes(ReadFileBytes(path)));
-}
-
 LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
-  const std::string bytes = ReadFileBytes(path);
-  const DetectedEncoding detected = DetectBookEncoding(bytes, wanted, true);
-  LoadedBook book{{}, BookText(detected.encoding)};
-  book.lines = RecordLines(book.text.Decode(std::string_view(bytes).substr(detected.markBytes)));
-  return book;
+  BookReader reader(path, wanted);
+  RecordLineCutter cutter;
+  std::vector<std::string> lines;
+  std::string piece;
+  while (reader.Next(piece)) {
+    const std::string text = reader.PiecesDecoded() ? std::move(piece) : reader.Text().Decode(piece);
+    cutter.Cut(text, [&](std::string_view line) { lines.emplace_back(line); });
+  }
+  lines.shrink_to_fit();
+  return {std::move(lines), std::move(reader.Text())};
 }
 
 }  // namespace norven

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,17 @@ LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding want
 // line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that
 // comma-text splitting yields its CSV fields. Throws PlatformError when the file cannot be read.
 std::vector<std::string> LoadAddressBook(const std::filesystem::path& path);
+
+// Cuts decoded text (whole physical lines, as a BookReader piece holds them) into its record
+// lines, in order. Reuses its scratch space from one call to the next.
+class RecordLineCutter {
+ public:
+  void Cut(std::string_view text, const std::function<void(std::string_view recordLine)>& onLine);
+
+ private:
+  std::string scratch_, value_, line_;
+  std::vector<std::string_view> items_;
+};
 
 // Whole-text normalisation: text with every physical line followed by CR LF -> record lines, each
 // followed by CR LF.

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -14,7 +15,7 @@
 #include "engine/CheckProgram.h"
 #include "engine/ExtraSettings.h"
 #include "engine/Verdict.h"
-#include "addressbook/AddressBook.h"
+#include "addressbook/BookReader.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
@@ -62,8 +63,7 @@ std::string OneLine(const std::string& text) {
 // A progress bar on a terminal, redrawn only when the percentage moves.
 class ProgressBar {
  public:
-  void Show(size_t i, size_t n) {
-    const int percent = ProgressPercent(static_cast<long long>(i), static_cast<long long>(n));
+  void Show(int percent) {
     if (percent == shown_) return;
     shown_ = percent;
     constexpr int kWidth = 40;
@@ -96,62 +96,74 @@ const char* EncodingName(BookEncoding encoding) {
   return "cp932";
 }
 
-void PrintSummary(const std::vector<std::string>& table, size_t columns, const BookText& book,
-                  double seconds) {
+void PrintSummary(const RunResult& result, const BookText& book, double seconds) {
   std::fprintf(stderr, "book encoding: %s\n", EncodingName(book.Encoding()));
   std::fprintf(stderr, "undecodable bytes: %llu\n",
-               static_cast<unsigned long long>(book.UndecodableBytes()));
-  std::array<size_t, 4> counts{};
-  for (size_t r = 1; r < table.size(); ++r) {
-    const std::string_view verdict = RowVerdict(table[r], columns);
-    for (size_t v = 0; v < counts.size(); ++v)
-      if (verdict == VerdictText(static_cast<Verdict>(v))) ++counts[v];
-  }
-  std::fprintf(stderr, "records: %zu\n", table.empty() ? 0 : table.size() - 1);
-  for (size_t v = 0; v < counts.size(); ++v)
-    std::fprintf(stderr, "%s: %zu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
-                 counts[v]);
+               static_cast<unsigned long long>(book.UndecodableBytes() + result.undecodableBytes));
+  std::fprintf(stderr, "records: %llu\n", static_cast<unsigned long long>(result.records));
+  for (size_t v = 0; v < result.verdicts.size(); ++v)
+    std::fprintf(stderr, "%s: %llu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
+                 static_cast<unsigned long long>(result.verdicts[v]));
   std::fprintf(stderr, "time: %.2f s\n", seconds);
 }
 
-// Writes the export, piece by piece, to standard output or the output file (which appears only
-// when complete). Returns what went wrong, or "".
-std::string WriteOutput(const CheckOptions& o, size_t columns, const std::vector<std::string>& table,
-                        const BookText& book) {
-  try {
-    std::unique_ptr<NewFile> file;
-    if (o.output) {
-      file = o.force ? NewFile::Replacing(*o.output) : NewFile::Create(*o.output);
-      if (!file) return Shown(*o.output) + ": exists (--force replaces it)";
+// A failure to write the output, already worded for the user (UTF-8).
+struct OutputError {
+  std::string text;
+};
+
+// Where the export goes: standard output as it is made, or a file that appears only when
+// complete (created exclusively, or a temporary file renamed over it with --force).
+class Output {
+ public:
+  // Returns what went wrong, or "".
+  std::string Open(const CheckOptions& o) {
+    if (!o.output) return {};
+    try {
+      file_ = o.force ? NewFile::Replacing(*o.output) : NewFile::Create(*o.output);
+    } catch (const PlatformError& e) {
+      return Cp932ToUtf8(e.what());
     }
-    // --encoding overrides the book's export encoding; utf-8 then has no mark, as it always had.
-    const ExportEncoding encoding = !o.encoding ? ExportEncodingFor(book)
-                                    : *o.encoding == OutputEncoding::Utf8 ? ExportEncoding::Utf8
-                                                                          : ExportEncoding::Cp932;
-    int err = 0;
-    std::string encoded(ExportMark(encoding));
-    WriteExportText(table, o.exportChoice, 1 << 20, [&](std::string_view piece) {
-      encoded += EncodeExportText(piece, encoding, book);
-      piece = encoded;
-      if (file) {
-        file->Write(piece);
-        return;
-      }
-      for (size_t done = 0; err == 0 && done < piece.size();) {
-        const ssize_t put = ::write(STDOUT_FILENO, piece.data() + done, piece.size() - done);
-        if (put >= 0)
-          done += static_cast<size_t>(put);
-        else if (errno != EINTR)
-          err = errno;
-      }
-      encoded.clear();
-    }, columns);
-    if (err != 0) return "standard output: " + SystemErrorTextUtf8(err);
-    if (file) file->Commit();
-  } catch (const PlatformError& e) {
-    return Cp932ToUtf8(e.what());
+    if (!file_) return Shown(*o.output) + ": exists (--force replaces it)";
+    return {};
   }
-  return {};
+
+  // Throws OutputError.
+  void Write(std::string_view bytes) {
+    if (file_) {
+      try {
+        file_->Write(bytes);
+      } catch (const PlatformError& e) {
+        throw OutputError{Cp932ToUtf8(e.what())};
+      }
+      return;
+    }
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+      if (put >= 0)
+        done += static_cast<size_t>(put);
+      else if (errno != EINTR)
+        throw OutputError{"standard output: " + SystemErrorTextUtf8(errno)};
+    }
+  }
+
+  void Commit() {
+    if (!file_) return;
+    try {
+      file_->Commit();
+    } catch (const PlatformError& e) {
+      throw OutputError{Cp932ToUtf8(e.what())};
+    }
+  }
+
+ private:
+  std::unique_ptr<NewFile> file_;
+};
+
+// --encoding overrides the book's export encoding; utf-8 then has no mark, as it always had.
+ExportEncoding OutputEncodingFor(const CheckOptions& o, const BookText& book) {
+  if (!o.encoding) return ExportEncodingFor(book);
+  return *o.encoding == OutputEncoding::Utf8 ? ExportEncoding::Utf8 : ExportEncoding::Cp932;
 }
 
 // Refuses an output that would replace the address book or, without --force, any existing entry.
@@ -159,7 +171,7 @@ std::string OutputProblem(const CheckOptions& o) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(*o.output, ec);
   if (!std::filesystem::exists(status)) return {};
-  if (std::filesystem::equivalent(*o.output, o.book, ec))
+  if (o.book != "-" && std::filesystem::equivalent(*o.output, o.book, ec))
     return Shown(*o.output) + ": is the address book, which is only read";
   if (!o.force) return Shown(*o.output) + ": exists (--force replaces it)";
   // --force replaces a regular file only: never a device, a pipe, a folder or a link.
@@ -185,19 +197,6 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
       return kExitDataError;
     }
   }
-
-  std::vector<std::string> lines;
-  BookText book;
-  try {
-    LoadedBook loaded = ReadAddressBook(o.book, o.inputEncoding);
-    lines = std::move(loaded.lines);
-    book = std::move(loaded.text);
-  } catch (const PlatformError& e) {
-    PrintError(Cp932ToUtf8(e.what()));
-    return kExitDataError;
-  }
-
-  StderrSink sink;
   const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
   bool businessCodes = false, tolerant = false;
   try {
@@ -210,11 +209,45 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     PrintError(Cp932ToUtf8(e.what()));
     return kExitDataError;
   }
+  Output output;
+  const size_t columns = tolerant ? kTolerantResultColumns : kResultColumns;
+  // The title line, with the byte-order mark an export in UTF-8 for a UTF-8 book starts with.
+  auto titleFor = [&](const BookText& book) {
+    const ExportEncoding encoding = OutputEncodingFor(o, book);
+    return std::string(ExportMark(encoding)) +
+           EncodeExportText(ExportHeaderLine(columns) + "\r\n", encoding, book);
+  };
+  if (o.title == TitleLine::Only) {
+    try {
+      if (std::string problem = output.Open(o); !problem.empty()) {
+        PrintError(problem);
+        return kExitDataError;
+      }
+      output.Write(titleFor(BookText()));
+      output.Commit();
+    } catch (const OutputError& e) {
+      PrintError(e.text);
+      return kExitDataError;
+    }
+    return kExitCompleted;
+  }
+
+  const bool fromStdin = o.book == "-";
+  const std::string bookName = fromStdin ? "standard input" : Shown(o.book);
+  std::unique_ptr<BookReader> book;
+  try {
+    book = fromStdin ? std::make_unique<BookReader>(STDIN_FILENO, "-", o.inputEncoding)
+                     : std::make_unique<BookReader>(o.book, o.inputEncoding);
+  } catch (const PlatformError& e) {
+    PrintError(Cp932ToUtf8(e.what()));
+    return kExitDataError;
+  }
+
+  StderrSink sink;
   CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
   if (program.TerminationRequested()) return kExitDataError;  // the report is printed
   program.SetMatchModeOverride(o.mode);
   program.SetTolerant(tolerant);
-  const size_t columns = tolerant ? kTolerantResultColumns : kResultColumns;
   if (!o.quiet && !program.PostalData().note.empty()) PrintError(program.PostalData().note);
   try {
     if (!program.SetBusinessCodes(businessCodes) && businessCodes && !o.quiet)
@@ -225,16 +258,59 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     return kExitDataError;
   }
 
+  if (std::string problem = output.Open(o); !problem.empty()) {
+    PrintError(problem);
+    return kExitDataError;
+  }
   const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
   ProgressBar bar;
   RunCallbacks callbacks;
   callbacks.keepGoing = [] { return interruptSignal == 0; };
-  if (showProgress) callbacks.progress = [&bar](size_t i, size_t n) { bar.Show(i, n); };
-  RunResult result = RunDiagnosis(program, nullptr, lines, o.map, o.header, callbacks);
-  bar.Clear();
-  std::vector<std::string>().swap(lines);
+  if (showProgress) {
+    callbacks.progress = [&bar](size_t done, size_t size) {
+      if (size > 0) bar.Show(static_cast<int>(std::min<size_t>(done, size) * 100 / size));
+    };
+  }
+  ExportStream stream;
+  stream.choice = o.exportChoice;
+  stream.columns = columns;
+  // The book's encoding is known once its first piece is read, before anything is encoded. A cp932
+  // book's export in cp932 is the text as it is.
+  const BookText& text = book->Text();
+  const BookReader& reader = *book;
+  stream.encode = [&](std::string& piece) {
+    const ExportEncoding encoding = OutputEncodingFor(o, text);
+    if (encoding != ExportEncoding::Cp932 || reader.PiecesDecoded())
+      piece = EncodeExportText(piece, encoding, text);
+  };
+  // The title goes out with the first records, so a book that fails in its first piece writes
+  // nothing at all.
+  bool titlePending = o.title == TitleLine::Include;
+  auto writeTitle = [&] {
+    if (titlePending) output.Write(titleFor(text));
+    titlePending = false;
+  };
+  stream.write = [&](std::string_view piece) {
+    writeTitle();
+    output.Write(piece);
+  };
 
-  const std::string where = Shown(o.book) + ": record line " + std::to_string(result.lineIndex + 1);
+  RunResult result;
+  try {
+    result = RunDiagnosisStreamed(program, nullptr, *book, o.map, o.header, stream, callbacks,
+                                  o.jobs > 0 ? o.jobs : UsableCores());
+    bar.Clear();
+    if (result.end == RunEnd::Completed) {
+      writeTitle();
+      output.Commit();
+    }
+  } catch (const OutputError& e) {
+    bar.Clear();
+    PrintError(e.text);
+    return kExitDataError;
+  }
+
+  const std::string where = bookName + ": record line " + std::to_string(result.lineIndex + 1);
   switch (result.end) {
     case RunEnd::Completed:
       break;
@@ -244,18 +320,20 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     case RunEnd::ExceptionMarker:
       PrintError(where + ": 例外が発生したため、アプリケーションを強制終了します！");
       return kExitDataError;
+    case RunEnd::ReadError:
+      try {
+        std::rethrow_exception(result.failure);
+      } catch (const std::exception& e) {
+        PrintError(Cp932ToUtf8(e.what()));
+      }
+      return kExitDataError;
     case RunEnd::Cancelled:  // interrupted: the caller ends by the signal once we have cleaned up
       return kExitDataError;
   }
 
-  if (std::string problem = WriteOutput(o, columns, result.table, book); !problem.empty()) {
-    PrintError(problem);
-    return kExitDataError;
-  }
-
   if (!o.quiet) {
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    PrintSummary(result.table, columns, book, took.count());
+    PrintSummary(result, text, took.count());
   }
   return kExitCompleted;
 }

@@ -75,7 +75,7 @@ std::string CheckColumns(const ColumnMap& map) {
 
 const std::string& CheckUsage() {
   static const std::string usage =
-      "Usage: norven-check [options] ADDRESS_BOOK.csv\n"
+      "Usage: norven-check [options] ADDRESS_BOOK.csv   (- reads the book from standard input)\n"
       "Checks every record's postal code and address against KEN_ALL.CSV and writes the export\n"
       "file of the results window.\n"
       "\n"
@@ -110,6 +110,11 @@ const std::string& CheckUsage() {
       "  --encoding cp932|utf-8\n"
       "                      of the output (default: UTF-8 with a byte-order mark for a book read\n"
       "                      as UTF-8, else cp932, the export file's own)\n"
+      "  --jobs N            check with N threads (default: the cores the program may use); the\n"
+      "                      output is the same whatever N\n"
+      "  --no-title          leave out the export's title line\n"
+      "  --title-only        write the title line alone and read no address book (with\n"
+      "                      --no-title runs on pieces of a book: see README, Very large books)\n"
       "  --quiet             no progress bar or summary\n"
       "  --help              this text\n"
       "\n"
@@ -171,6 +176,15 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       }
       continue;
     }
+    if (arg == "--no-title" || arg == "--title-only") {
+      bool given = false;
+      if (!flag(given)) return fail(arg + " takes no value");
+      const TitleLine title = arg == "--no-title" ? TitleLine::Omit : TitleLine::Only;
+      if (o.title != TitleLine::Include && o.title != title)
+        return fail("--no-title and --title-only exclude each other");
+      o.title = title;
+      continue;
+    }
     if (arg == "--header" || arg == "--quiet" || arg == "--force") {
       bool& target = arg == "--header" ? o.header : arg == "--quiet" ? o.quiet : o.force;
       if (!flag(target)) return fail(arg + " takes no value");
@@ -182,7 +196,8 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
     for (const auto& c : kColumnOptions)
       if (arg == c.name) column = &c;
     if (column == nullptr && arg != "--data-dir" && arg != "--mode" && arg != "--export" &&
-        arg != "--output" && arg != "--encoding" && arg != "--input-encoding")
+        arg != "--output" && arg != "--encoding" && arg != "--input-encoding" &&
+        arg != "--jobs")
       return fail("unknown option " + arg);
     std::string value;
     if (inlineValue) {
@@ -199,6 +214,10 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       const auto n = ParseColumn(value);
       if (!n) return fail(arg + " " + value + ": a column number from 1 is expected");
       o.map[column->slot] = *n;
+    } else if (arg == "--jobs") {
+      const auto n = ParseColumn(value);
+      if (!n || *n > 1024) return fail("--jobs " + value + ": a number from 1 to 1024 is expected");
+      o.jobs = static_cast<size_t>(*n);
     } else if (arg == "--data-dir") {
       if (value.empty()) return fail("--data-dir needs a folder");
       o.dataDir = value;
@@ -237,6 +256,10 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
   }
 
   if (o.help) return parsed;
+  if (o.title == TitleLine::Only) {
+    if (haveBook) return fail("--title-only reads no address book");
+    return parsed;
+  }
   if (!haveBook) return fail("no address book given");
   if (o.book.empty()) return fail("the address book path is empty");
   if (o.force && !o.output) return fail("--force needs --output");

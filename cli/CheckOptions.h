@@ -13,9 +13,13 @@ namespace norven {
 
 enum class OutputEncoding { Cp932, Utf8 };
 
+// The export's title line: written first (as in the export file), left out, or written alone (so
+// that pieces of a book checked apart give, concatenated, exactly the output of one run).
+enum class TitleLine { Include, Omit, Only };
+
 // What norven-check was asked to do.
 struct CheckOptions {
-  std::filesystem::path book;                    // the address book (only read)
+  std::filesystem::path book;                    // the address book (only read); "-": stdin
   std::optional<std::filesystem::path> dataDir;  // KEN_ALL.CSV and setup.dat; default data/ beside
   bool header = false;                           // the first record line holds column names
   ColumnMap map{};                               // 1-based columns, 0 = not chosen
@@ -29,6 +33,8 @@ struct CheckOptions {
   InputEncoding inputEncoding = InputEncoding::Auto;  // of a book without a byte-order mark
   std::optional<bool> businessCodes;             // instead of settings.dat
   bool quiet = false;
+  size_t jobs = 0;  // threads that check; 0: the cores the process may use
+  TitleLine title = TitleLine::Include;
   bool help = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -14,16 +15,12 @@
 
 namespace norven {
 
+class CheckRun;
+
 // The postal check engine. Construction splits folder/data/KEN_ALL.CSV by prefecture into a work
-// folder private to this object and keeps the prefecture index; CheckRecord then checks one record
-// at a time. Destruction removes the work folder.
-//
-// The prefecture files and the settings file are kept in memory between records; a change to any
-// of them is seen at the next record. Changes are noticed through inotify, and the kernel signals
-// them to the thread that checks (SIGIO, with a handler that only counts, SA_RESTART), so that a
-// record whose files did not change costs no system call. This is done only while nothing else in
-// the process handles or ignores SIGIO and that thread does not block it; otherwise each record
-// reads the change events instead.
+// folder private to this object and keeps the prefecture index; destruction removes the work
+// folder. A diagnosis run takes the match setting and the prefecture data once (StartRun) and
+// checks its records with one RecordChecker per thread. CheckRecord is a run of one record.
 class CheckProgram {
  public:
   // A failure while preparing is shown as an exception report (no owner) through sink and leaves
@@ -46,8 +43,11 @@ class CheckProgram {
   bool TerminationRequested() const;
   const std::filesystem::path& WorkFolder() const;  // empty when it could not be made
 
-  // Called at the start of every record so that pending window events run (no-op by default).
+  // Called at the start of every CheckRecord so that pending window events run (no-op by default).
   void SetPendingEventsHook(std::function<void()> hook);
+
+  // Lets pending window events run through the hook (a run calls it between records).
+  void LetPendingEventsRun();
 
   // A mode to use instead of data/setup.dat (the command-line tool's --mode); nullopt: the file.
   void SetMatchModeOverride(std::optional<MatchMode> mode);
@@ -55,7 +55,7 @@ class CheckProgram {
   // The tolerant match (off by default): names compared after folding (FoldPlaceName), the
   // prefecture, 郡 and a designated city's name may be left out (TolerantMatch) where the strict
   // match fails; and every outcome gets a third field, the suggested postal codes of the written
-  // address (SuggestionIndex, built at the first record checked), empty for ＯＫ！.
+  // address (SuggestionIndex, built when a run first needs it and kept), empty for ＯＫ！.
   void SetTolerant(bool on);
   bool Tolerant() const;
 
@@ -68,8 +68,16 @@ class CheckProgram {
   // The postal data file read (KEN_ALL.CSV or the UTF-8 edition) and, when both were there, a note.
   const PostalDataSource& PostalData() const;
 
-  // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
-  // verdict, "？,住所変換エラー！", or "例外発生！" after an exception report owned by owner.
+  // Starts a diagnosis run: the settings file and the work files are read when the run first
+  // needs them and kept until it ends. One run at a time; the run must not outlive this object.
+  std::unique_ptr<CheckRun> StartRun();
+
+  // Shows the exception report for a failure a RecordChecker returned (owned by owner).
+  void ReportFailure(OwnerHandle owner, const std::exception_ptr& failure);
+
+  // A run of one record. fields: postal code, address 1 to 4 (cp932). Returns the outcome:
+  // converted address + "," + verdict, "？,住所変換エラー！", or "例外発生！" after an exception
+  // report owned by owner.
   std::string CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields);
 
   // The converted address of a normalised code, "" when the data has none, "例外発生！" after an

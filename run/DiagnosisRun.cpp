@@ -1,52 +1,374 @@
 #include "run/DiagnosisRun.h"
 
-#include <exception>
+#include <sched.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "addressbook/AddressBook.h"
+#include "addressbook/BookReader.h"
 #include "engine/CheckProgram.h"
-#include "platform/CommaFields.h"
+#include "engine/CheckRun.h"
+#include "engine/RecordChecker.h"
 #include "engine/Verdict.h"
+#include "platform/CommaFields.h"
+#include "run/Export.h"
 #include "run/ResultRow.h"
 
 namespace norven {
 namespace {
 
-RunResult Stopped(RunEnd end, size_t lineIndex) {
-  RunResult result;
-  result.end = end;
-  result.lineIndex = lineIndex;
-  return result;
+// One piece of a run's work: record lines [first, first + count) of a list, or bytes of the book.
+struct Piece {
+  size_t first = 0, count = 0;
+  std::string bytes;
+  bool skipFirstRecord = false;  // its first record line is the book's header line
+  std::exception_ptr readFailure;
+};
+
+// What the checks of one piece gave.
+struct PieceResult {
+  std::vector<std::string> rows;  // list runs
+  std::string exportText;         // streamed runs
+  std::vector<uint8_t> verdicts;  // per record kept
+  size_t recordLines = 0;         // record lines of the piece, a header line included
+  bool skippedHeader = false;     // the first of them is the book's header line
+  RunEnd end = RunEnd::Completed;
+  size_t stopAt = 0;  // ExceptionMarker / FormatError: the record line (within the piece)
+  std::exception_ptr failure;
+  uint64_t bytesRead = 0;  // streamed runs: the book's bytes read up to the end of this piece
+  uint64_t undecodable = 0;
+};
+
+// The per-thread side of a run: checks the records of pieces.
+class PieceWorker {
+ public:
+  PieceWorker(CheckRun& run, const ColumnMap& map, const ExportStream* out)
+      : checker_(run), map_(map), out_(out) {}
+
+  // One record line; false once the piece has stopped.
+  bool Record(std::string_view line, PieceResult& result) {
+    const size_t local = result.recordLines++;
+    std::exception_ptr failure;
+    const std::string* outcome = nullptr;
+    try {
+      BuildRow(line, map_, fields_, built_);
+      outcome = &checker_.Check(built_.recordFields, failure);
+    } catch (const std::exception&) {
+      // A column beyond the line's fields, or anything the check lets through.
+      result.end = RunEnd::FormatError;
+      result.stopAt = local;
+      return false;
+    }
+    if (failure) {
+      result.end = RunEnd::ExceptionMarker;
+      result.stopAt = local;
+      result.failure = failure;
+      return false;
+    }
+    result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
+    if (out_ == nullptr) {
+      std::string& row = result.rows.emplace_back();
+      row.reserve(built_.row.size() + outcome->size());
+      row.append(built_.row).append(*outcome);
+    } else {
+      row_.assign(built_.row).append(*outcome);
+      if (AppendExportLine(result.exportText, row_, out_->choice, exportFields_, out_->columns))
+        result.exportText.append("\r\n");
+    }
+    return true;
+  }
+
+  void Work(const std::vector<std::string>* lines, Piece& piece, bool decoded, PieceResult& result) {
+    if (lines != nullptr) {
+      result.rows.reserve(piece.count);
+      for (size_t i = piece.first; i < piece.first + piece.count; ++i)
+        if (!Record((*lines)[i], result)) return;
+      return;
+    }
+    result.exportText.reserve(piece.bytes.size() * 3 / 2);
+    const std::string text =
+        decoded ? std::move(piece.bytes) : DecodeCp932Piece(piece.bytes, &result.undecodable);
+    std::string().swap(piece.bytes);
+    bool going = true;
+    cutter_.Cut(text, [&](std::string_view line) {
+      if (!going) return;
+      if (result.recordLines == 0 && piece.skipFirstRecord) {
+        result.recordLines = 1;
+        result.skippedHeader = true;
+        return;
+      }
+      going = Record(line, result);
+    });
+    if (out_->encode && !decoded) out_->encode(result.exportText);
+  }
+
+ private:
+  RecordChecker checker_;
+  const ColumnMap& map_;
+  const ExportStream* out_;
+  CommaFields fields_;
+  BuiltRow built_;
+  std::string row_;
+  CommaFields exportFields_;
+  RecordLineCutter cutter_;
+};
+
+// Takes the pieces of a run in order (called under the run's lock).
+class PieceSource {
+ public:
+  PieceSource(const std::vector<std::string>* lines, size_t start, size_t pieceLines,
+              BookReader* book, bool headerLine)
+      : lines_(lines), next_(start), pieceLines_(pieceLines), book_(book), header_(headerLine) {}
+
+  // false at the end.
+  bool Take(Piece& piece, uint64_t& bytesRead) {
+    if (lines_ != nullptr) {
+      if (next_ >= lines_->size()) return false;
+      piece.first = next_;
+      piece.count = std::min(pieceLines_, lines_->size() - next_);
+      next_ += piece.count;
+      return true;
+    }
+    if (done_) return false;
+    try {
+      if (!book_->Next(piece.bytes)) return false;
+    } catch (...) {
+      piece.readFailure = std::current_exception();
+      done_ = true;
+    }
+    bytesRead = book_->BytesRead();
+    // The header is the first record line: in the first piece holding more than line breaks.
+    if (header_ && piece.bytes.find_first_not_of("\r\n") != std::string::npos) {
+      piece.skipFirstRecord = true;
+      header_ = false;
+    }
+    return true;
+  }
+
+  bool Decoded() const { return book_ != nullptr && book_->PiecesDecoded(); }
+
+ private:
+  const std::vector<std::string>* lines_;
+  size_t next_;
+  size_t pieceLines_;
+  BookReader* book_;
+  bool header_;
+  bool done_ = false;
+};
+
+// Runs the pieces of a run: on the calling thread alone (jobs = 1), or on jobs threads with the
+// results handed to the calling thread in order, at most a few pieces ahead of it.
+class PieceRunner {
+ public:
+  PieceRunner(CheckProgram& program, PieceSource& source, const std::vector<std::string>* lines,
+              const ColumnMap& map, const ExportStream* out, size_t jobs)
+      : program_(program),
+        run_(program.StartRun()),
+        source_(source),
+        lines_(lines),
+        map_(map),
+        out_(out),
+        jobs_(std::max<size_t>(jobs, 1)),
+        window_(2 * jobs_ + 2) {}
+
+  ~PieceRunner() { Stop(); }
+
+  // Runs f while no piece is being taken (the source is not read meanwhile).
+  template <class F>
+  void WithSourceStill(F f) {
+    std::lock_guard lock(mutex_);
+    f();
+  }
+
+  // Hands each piece's result, in order, to consume; consume returns false to stop the run.
+  void Run(const std::function<bool(PieceResult&)>& consume) {
+    if (jobs_ == 1) {
+      PieceWorker worker(*run_, map_, out_);
+      for (;;) {
+        Piece piece;
+        PieceResult result;
+        if (!source_.Take(piece, result.bytesRead)) return;
+        if (lines_ != nullptr) program_.LetPendingEventsRun();
+        Finish(worker, piece, result);
+        if (!consume(result)) return;
+      }
+    }
+    for (size_t t = 0; t < jobs_; ++t) threads_.emplace_back([this] { WorkLoop(); });
+    for (size_t seq = 0;; ++seq) {
+      PieceResult result;
+      {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return results_.count(seq) != 0 || (exhausted_ && seq == taken_); });
+        if (results_.count(seq) == 0) break;
+        result = std::move(results_[seq]);
+        results_.erase(seq);
+        consumed_ = seq + 1;
+      }
+      room_.notify_all();
+      if (!consume(result)) break;
+    }
+    Stop();
+  }
+
+ private:
+  void Finish(PieceWorker& worker, Piece& piece, PieceResult& result) {
+    if (piece.readFailure) {
+      result.end = RunEnd::ReadError;
+      result.failure = piece.readFailure;
+      return;
+    }
+    try {
+      worker.Work(lines_, piece, source_.Decoded(), result);
+    } catch (...) {
+      // Whatever else breaks while checking counts as a malformed book, as in the record loop.
+      result.end = RunEnd::FormatError;
+      result.stopAt = result.recordLines > 0 ? result.recordLines - 1 : 0;
+    }
+  }
+
+  void WorkLoop() {
+    PieceWorker worker(*run_, map_, out_);
+    for (;;) {
+      Piece piece;
+      PieceResult result;
+      size_t seq = 0;
+      {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return stop_ || exhausted_ || taken_ < consumed_ + window_; });
+        if (stop_ || exhausted_) return;
+        if (!source_.Take(piece, result.bytesRead)) {
+          exhausted_ = true;
+          ready_.notify_all();
+          return;
+        }
+        seq = taken_++;
+      }
+      Finish(worker, piece, result);
+      {
+        std::lock_guard lock(mutex_);
+        results_.emplace(seq, std::move(result));
+      }
+      ready_.notify_all();
+    }
+  }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    room_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    threads_.clear();
+  }
+
+  CheckProgram& program_;
+  std::unique_ptr<CheckRun> run_;
+  PieceSource& source_;
+  const std::vector<std::string>* lines_;
+  const ColumnMap& map_;
+  const ExportStream* out_;
+  size_t jobs_;
+  size_t window_;
+
+  std::mutex mutex_;
+  std::condition_variable room_;   // a worker may take another piece, or the run stops
+  std::condition_variable ready_;  // a result is in, or the pieces are all taken
+  std::map<size_t, PieceResult> results_;
+  size_t taken_ = 0, consumed_ = 0;
+  bool exhausted_ = false, stop_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Hands the records of one piece to the callbacks in order; false when the run ends here.
+bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, size_t base,
+                 bool skipsHeader, const RunCallbacks& callbacks, RunResult& result,
+                 const std::function<void(size_t record, size_t line)>& kept) {
+  const size_t checked = piece.verdicts.size();
+  const size_t firstLine = base + (skipsHeader ? 1 : 0);
+  for (size_t k = 0; k < checked; ++k) {
+    if (callbacks.keepGoing && !callbacks.keepGoing()) {
+      result.end = RunEnd::Cancelled;
+      result.lineIndex = firstLine + k;
+      return false;
+    }
+    ++result.records;
+    ++result.verdicts[piece.verdicts[k]];
+    kept(k, firstLine + k);
+  }
+  if (piece.end == RunEnd::Completed) return true;
+  result.end = piece.end;
+  result.lineIndex = base + piece.stopAt;
+  result.failure = piece.failure;
+  if (piece.end == RunEnd::ExceptionMarker) program.ReportFailure(owner, piece.failure);
+  return false;
+}
+
+RunResult Stopped(RunResult&& result) {
+  std::vector<std::string>().swap(result.table);
+  return std::move(result);
 }
 
 }  // namespace
 
+size_t UsableCores() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
 RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
                        const std::vector<std::string>& lines, const ColumnMap& map, bool headerLine,
-                       const RunCallbacks& callbacks) {
+                       const RunCallbacks& callbacks, size_t jobs) {
   const size_t n = lines.size();
   const size_t start = headerLine ? 1 : 0;
   RunResult result;
   result.table.reserve(1 + (n > start ? n - start : 0));
   result.table.push_back(TitlePlaceholder());
 
-  CommaFields fields;
-  BuiltRow built;
-  for (size_t i = start; i < n; ++i) {
-    std::string outcome;
-    try {
-      BuildRow(lines[i], map, fields, built);
-      outcome = program.CheckRecord(owner, built.recordFields);
-    } catch (const std::exception&) {
-      // A column beyond the line's fields, or anything the check lets through.
-      return Stopped(RunEnd::FormatError, i);
-    }
-    if (outcome == ExceptionMarker()) return Stopped(RunEnd::ExceptionMarker, i);
-    if (callbacks.keepGoing && !callbacks.keepGoing()) return Stopped(RunEnd::Cancelled, i);
+  // Alone, record by record, as the pending events hook runs before each; otherwise in pieces
+  // large enough that handing them over costs nothing.
+  PieceSource source(&lines, start, jobs <= 1 ? 1 : 2048, nullptr, false);
+  PieceRunner runner(program, source, &lines, map, nullptr, jobs);
+  size_t base = start;
+  runner.Run([&](PieceResult& piece) {
+    const bool going = TakeRecords(program, owner, piece, base, false, callbacks, result,
+                                   [&](size_t k, size_t line) {
+                                     result.table.push_back(std::move(piece.rows[k]));
+                                     if (callbacks.progress) callbacks.progress(line, n);
+                                   });
+    base += piece.recordLines;
+    return going;
+  });
+  if (result.end != RunEnd::Completed) return Stopped(std::move(result));
+  return result;
+}
 
-    std::string& row = result.table.emplace_back();
-    row.reserve(built.row.size() + outcome.size());
-    row.append(built.row).append(outcome);
-    if (callbacks.progress) callbacks.progress(i, n);
-  }
+RunResult RunDiagnosisStreamed(CheckProgram& program, OwnerHandle owner, BookReader& book,
+                               const ColumnMap& map, bool headerLine, const ExportStream& out,
+                               const RunCallbacks& callbacks, size_t jobs) {
+  RunResult result;
+  PieceSource source(nullptr, 0, 0, &book, headerLine);
+  PieceRunner runner(program, source, nullptr, map, &out, jobs);
+  size_t base = 0;
+  runner.Run([&](PieceResult& piece) {
+    const bool going = TakeRecords(program, owner, piece, base, piece.skippedHeader, callbacks, result,
+                                   [](size_t, size_t) {});
+    base += piece.recordLines;
+    result.undecodableBytes += piece.undecodable;
+    if (!going) return false;
+    if (out.encode && source.Decoded()) runner.WithSourceStill([&] { out.encode(piece.exportText); });
+    if (!piece.exportText.empty()) out.write(piece.exportText);
+    if (callbacks.progress) callbacks.progress(piece.bytesRead, book.Size());
+    return true;
+  });
   return result;
 }
 

@@ -105,6 +105,11 @@ bool ExportChoiceTakes(int choice, const std::string& verdict) {
   return TakesVerdict(choice, verdict);
 }
 
+bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                      size_t columns) {
+  return AppendRowIfTaken(out, row, choice, fields, columns);
+}
+
 std::string ExportHeaderLine(size_t columns) {
   std::string header;
   for (const auto& title : ResultColumnTitles(columns)) {

@@ -11,6 +11,8 @@
 
 namespace norven {
 
+class CommaFields;
+
 // How the export's bytes are written. Export text is cp932 (as the result rows); a book read as
 // UTF-8 has its export in UTF-8 with a byte-order mark (Excel then reads it as UTF-8), so that no
 // character of the book is lost; every other book's export is cp932, as it always was.
@@ -40,6 +42,11 @@ std::string ExportHeaderLine(size_t columns = kResultColumns);
 // Re-quotes one result row for the export file: its first columns fields, a field holding a comma
 // or a quote enclosed in quotes with its quotes doubled.
 std::string QuoteExportLine(std::string_view row, size_t columns = kResultColumns);
+
+// Appends the export line of one result row to out (quoted as QuoteExportLine does, no line
+// break) when the choice takes its verdict; returns whether it did. fields is scratch space.
+bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                      size_t columns = kResultColumns);
 
 // The export file's lines: the header, then every result row (table line 1 on) whose verdict the
 // choice takes, quoted. Empty fields stay empty.

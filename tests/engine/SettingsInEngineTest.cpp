@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/CheckProgram.h"
+#include "engine/CheckRun.h"
+#include "engine/RecordChecker.h"
 #include "engine/Verdict.h"
 #include "platform/Cp932.h"
 #include "tests/engine/EngineFixture.h"
@@ -123,6 +125,33 @@ TEST_F(SettingsInEngine, ChangesBetweenRecordsAreSeenAtTheNextRecord) {
   test::WriteBytes(folder_.Data("new.dat"), NoMatchingLine() + "\r\n");
   std::filesystem::rename(folder_.Data("new.dat"), folder_.Data("setup.dat"));
   EXPECT_EQ(Modes(), "ooo");
+}
+
+TEST_F(SettingsInEngine, ARunTakesTheSettingOnceAndKeepsIt) {
+  folder_.WriteSettings(AllLine() + "\r\n");
+  const auto noPrefecture = Record("1000001", "千代田区丸の内");
+  std::exception_ptr failure;
+  {
+    const auto run = program_.StartRun();
+    RecordChecker checker(*run);
+    // A code that does not convert needs no setting: none is read yet.
+    checker.Check(Record("9999999"), failure);
+    folder_.WriteSettings(SkipPrefectureLine() + "\r\n");
+    EXPECT_TRUE(checker.Check(noPrefecture, failure).ends_with(S("ＯＫ！")));
+    folder_.WriteSettings(AllLine() + "\r\n");
+    EXPECT_TRUE(checker.Check(noPrefecture, failure).ends_with(S("ＯＫ！")));
+    // So does every other checker of the run, and the work files are kept as they were read.
+    std::filesystem::remove_all(program_.WorkFolder());
+    RecordChecker another(*run);
+    EXPECT_TRUE(another.Check(noPrefecture, failure).ends_with(S("ＯＫ！")));
+    EXPECT_FALSE(failure);
+  }
+  // The next run reads them again.
+  const auto run = program_.StartRun();
+  RecordChecker checker(*run);
+  EXPECT_EQ(checker.Check(noPrefecture, failure), ExceptionMarker());
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(checker.Check(noPrefecture, failure), ExceptionMarker());
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "addressbook/AddressBook.h"
+#include "addressbook/BookReader.h"
 #include "engine/CheckProgram.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
+#include "run/Export.h"
 #include "run/ResultRow.h"
 #include "tests/run/PostalFixture.h"
 #include "tests/support/TestSupport.h"
@@ -22,13 +25,33 @@ class DiagnosisRunTest : public ::testing::Test {
     ASSERT_FALSE(program_->TerminationRequested());
   }
 
-  RunResult Run(const V& lines, bool header) {
+  RunResult Run(const V& lines, bool header, size_t jobs = 1) {
     RunCallbacks callbacks;
     callbacks.keepGoing = [this] { return keepGoing_ < 0 || checks_++ < keepGoing_; };
     callbacks.progress = [this](size_t i, size_t n) {
       percents_.push_back(ProgressPercent(static_cast<long long>(i), static_cast<long long>(n)));
     };
-    return RunDiagnosis(*program_, owner_, lines, map_, header, callbacks);
+    return RunDiagnosis(*program_, owner_, lines, map_, header, callbacks, jobs);
+  }
+
+  // Records of every verdict, written in awkward ways, over and over.
+  static std::string TrickyBook(size_t records) {
+    const char* const variants[] = {
+        "\"山田 太郎\",〒999-0001,甲県乙市丙町1-2,\"ハイツ 101\"\r\n",
+        "b,8880001,丁県戊市庚町,\n",
+        "\"c, d\",９９９－０００２,甲県乙市どこか,\r",
+        "\r\n\r\n",
+        "e,1234567,\"甲県 \"\"乙市\"\"\",\r\n",
+        "\"複数\r\n行\",9990001,\"甲県乙市\r\n丙町\",\r\n",
+        "a\"b,9990001,甲県乙市丙町\r\nc,d\"e,8880001,x\r\n",
+        "f,\t8880001 ,丁県戊市己町,建物\t\r\n",
+    };
+    std::string book = S("氏名,郵便番号,住所,建物\r\n");
+    for (size_t i = 0; i < records; ++i) {
+      if (i % 301 == 7) book += std::string(3000, 'x') + ",9990001,y,z\r\n";  // longer than a piece
+      book += S(variants[i % std::size(variants)]);
+    }
+    return book;
   }
 
   test::TempDir dir_;
@@ -59,6 +82,8 @@ TEST_F(DiagnosisRunTest, CompletedRunBuildsOneRowPerRecord) {
                  "一部を除きＯＫ！"),
                S("d,,1234567,,,,,？,住所変換エラー！")}));
   EXPECT_EQ(percents_, (std::vector<int>{40, 60, 80, 100}));
+  EXPECT_EQ(result.records, 4u);
+  EXPECT_EQ(result.verdicts, (std::array<uint64_t, 4>{1, 0, 1, 2}));
   EXPECT_TRUE(sink_.shown.empty());
 }
 
@@ -95,6 +120,93 @@ TEST_F(DiagnosisRunTest, ExceptionMarkerStopsTheRun) {
   EXPECT_TRUE(result.table.empty());
   ASSERT_EQ(sink_.shown.size(), 1u);
   EXPECT_EQ(sink_.shown[0].owner, owner_);
+}
+
+TEST_F(DiagnosisRunTest, AnyNumberOfJobsGivesTheSameTable) {
+  const std::filesystem::path book = dir_ / "book.csv";
+  test::WriteBytes(book, TrickyBook(5000));
+  const V lines = LoadAddressBook(book);
+  const RunResult one = Run(lines, true, 1);
+  ASSERT_EQ(one.end, RunEnd::Completed);
+  ASSERT_GT(one.table.size(), 4000u);
+  for (size_t jobs : {2, 3, 8}) {
+    percents_.clear();
+    const RunResult many = Run(lines, true, jobs);
+    EXPECT_EQ(many.end, RunEnd::Completed);
+    EXPECT_TRUE(many.table == one.table) << jobs << " jobs";
+    EXPECT_EQ(many.verdicts, one.verdicts);
+    EXPECT_EQ(percents_.size(), one.table.size() - 1);
+    EXPECT_EQ(percents_.back(), 100);
+  }
+
+  // A record that stops the run stops it at the same line, with one report at most.
+  V broken = lines;
+  broken[3000] = "1";
+  test::WriteBytes(dir_ / "data" / "setup.dat", "");  // the first record that converts fails
+  for (size_t jobs : {1, 2, 8}) {
+    sink_.shown.clear();
+    const RunResult stopped = Run(broken, true, jobs);
+    EXPECT_EQ(stopped.end, RunEnd::ExceptionMarker) << jobs << " jobs";
+    EXPECT_EQ(stopped.lineIndex, 1u);
+    EXPECT_EQ(sink_.shown.size(), 1u);
+  }
+  std::filesystem::remove(dir_ / "data" / "setup.dat");
+  for (size_t jobs : {1, 2, 8}) {
+    const RunResult stopped = Run(broken, true, jobs);
+    EXPECT_EQ(stopped.end, RunEnd::FormatError) << jobs << " jobs";
+    EXPECT_EQ(stopped.lineIndex, 3000u);
+    EXPECT_TRUE(stopped.table.empty());
+  }
+}
+
+TEST_F(DiagnosisRunTest, StreamedRunWritesTheExportOfTheTable) {
+  const std::filesystem::path book = dir_ / "book.csv";
+  test::WriteBytes(book, TrickyBook(3000));
+  const RunResult whole = Run(LoadAddressBook(book), true);
+  ASSERT_EQ(whole.end, RunEnd::Completed);
+  const std::string title = ExportHeaderLine() + "\r\n";
+  for (int choice : {1, 6}) {
+    const std::string expected = BuildExportText(whole.table, choice).substr(title.size());
+    // Pieces from a few bytes (every line longer than a piece) to more than the book.
+    for (size_t pieceBytes : {16, 1000, 70000, 1 << 20}) {
+      for (size_t jobs : {1, 3}) {
+        BookReader reader(book, InputEncoding::Auto, pieceBytes);
+        std::string written;
+        size_t pieces = 0;
+        ExportStream out;
+        out.choice = choice;
+        out.write = [&](std::string_view piece) {
+          written.append(piece);
+          ++pieces;
+        };
+        const RunResult streamed =
+            RunDiagnosisStreamed(*program_, owner_, reader, map_, true, out, {}, jobs);
+        EXPECT_EQ(streamed.end, RunEnd::Completed);
+        EXPECT_TRUE(written == expected)
+            << "choice " << choice << ", pieces of " << pieceBytes << ", " << jobs << " jobs";
+        EXPECT_EQ(streamed.records, whole.table.size() - 1);
+        EXPECT_EQ(streamed.verdicts, whole.verdicts);
+        if (pieceBytes == 16 && choice == 1) {
+          EXPECT_GT(pieces, 1000u);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(DiagnosisRunTest, StreamedRunNamesTheRecordLineThatStopsIt) {
+  const std::filesystem::path book = dir_ / "book.csv";
+  // Record lines: 0 header, 1, 2 (spread over two physical lines), 3 without the address column.
+  test::WriteBytes(book, S("h\r\n\r\na,9990001,x,\r\n\"b\r\nc\",9990001,y,\r\n\r\n1\r\nz,9990001,q,\r\n"));
+  for (size_t jobs : {1, 2}) {
+    BookReader reader(book, InputEncoding::Auto, 8);
+    ExportStream out;
+    std::string written;
+    out.write = [&](std::string_view piece) { written.append(piece); };
+    const RunResult result = RunDiagnosisStreamed(*program_, owner_, reader, map_, true, out, {}, jobs);
+    EXPECT_EQ(result.end, RunEnd::FormatError);
+    EXPECT_EQ(result.lineIndex, 3u);
+  }
 }
 
 }  // namespace

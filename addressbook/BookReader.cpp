@@ -1,0 +1,158 @@
+#include "addressbook/BookReader.h"
+
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Cp932.h"
+#include "platform/PlatformError.h"
+#include "platform/SystemError.h"
+#include "platform/TextFile.h"
+
+namespace norven {
+namespace {
+
+[[noreturn]] void ThrowFileError(const char* kind, const char* what,
+                                 const std::filesystem::path& path, int err) {
+  throw PlatformError(kind, Utf8ToCp932("ファイル \"") + PathForDisplay(path) + Utf8ToCp932(what) +
+                                Utf8ToCp932("（") + SystemErrorText(err) +
+                                Utf8ToCp932("）"));
+}
+
+// Whether [from, to) of text holds an odd number of quotes.
+bool OddQuotes(const char* from, const char* to) {
+  bool odd = false;
+  while (from < to) {
+    const void* q = std::memchr(from, '"', static_cast<size_t>(to - from));
+    if (q == nullptr) break;
+    odd = !odd;
+    from = static_cast<const char*>(q) + 1;
+  }
+  return odd;
+}
+
+// The last CR or LF before end, or nullptr.
+const char* LastBreak(const char* begin, const char* end) {
+  const size_t n = static_cast<size_t>(end - begin);
+  const auto* lf = static_cast<const char*>(::memrchr(begin, '\n', n));
+  const auto* cr = static_cast<const char*>(::memrchr(begin, '\r', n));
+  return lf == nullptr ? cr : (cr == nullptr || lf > cr ? lf : cr);
+}
+
+}  // namespace
+
+size_t LastRecordEnd(std::string_view text) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  bool odd = OddQuotes(begin, end);  // the quotes in [begin, pos)
+  for (const char* pos = end;;) {
+    const char* b = LastBreak(begin, pos);
+    if (b == nullptr) return 0;
+    odd ^= OddQuotes(b + 1, pos);
+    pos = b;
+    if (odd) {
+      continue;
+    }
+    if (*b == '\r') {
+      if (b + 1 == end) continue;  // its LF may still come
+      if (b[1] == '\n') ++b;
+    }
+    return static_cast<size_t>(b + 1 - begin);
+  }
+}
+
+std::string DecodeCp932Piece(std::string_view piece, uint64_t* undecodable) {
+  size_t bad = 0;
+  std::string text = RoundTripCp932(piece, &bad);
+  *undecodable += bad;
+  return text;
+}
+
+BookReader::BookReader(const std::filesystem::path& path, InputEncoding wanted, size_t pieceBytes)
+    : ownsFd_(true), name_(path), wanted_(wanted), pieceBytes_(pieceBytes) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd_ < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
+  Open();
+}
+
+BookReader::BookReader(int fd, std::filesystem::path name, InputEncoding wanted,
+                       size_t pieceBytes)
+    : fd_(fd), name_(std::move(name)), wanted_(wanted), pieceBytes_(pieceBytes) {
+  Open();
+}
+
+BookReader::~BookReader() {
+  if (ownsFd_ && fd_ >= 0) ::close(fd_);
+}
+
+void BookReader::Open() {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) ThrowFileError(kFileOpenError, "\" を開けません。", name_, errno);
+  if (S_ISDIR(st.st_mode)) ThrowFileError(kFileOpenError, "\" を開けません。", name_, EISDIR);
+  if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+}
+
+size_t BookReader::ReadSome(std::string& into, size_t wanted) {
+  const size_t had = into.size();
+  into.resize(had + wanted);
+  for (;;) {
+    const ssize_t got = ::read(fd_, into.data() + had, wanted);
+    if (got >= 0) {
+      into.resize(had + static_cast<size_t>(got));
+      bytesRead_ += static_cast<uint64_t>(got);
+      if (got == 0) atEnd_ = true;
+      return static_cast<size_t>(got);
+    }
+    if (errno != EINTR) {
+      const int err = errno;
+      into.resize(had);
+      ThrowFileError(kFileReadError, "\" を読み込めません。", name_, err);
+    }
+  }
+}
+
+void BookReader::Start() {
+  started_ = true;
+  std::string prefix;
+  while (prefix.size() < kBookPrefixBytes && !atEnd_)
+    ReadSome(prefix, kBookPrefixBytes - prefix.size());
+  const DetectedEncoding detected = DetectBookEncoding(prefix, wanted_, atEnd_);
+  text_ = BookText(detected.encoding);
+  prefix.erase(0, detected.markBytes);
+  if (PiecesDecoded())
+    carry_ = text_.Decode(prefix, atEnd_);
+  else
+    carry_ = std::move(prefix);
+}
+
+bool BookReader::Next(std::string& piece) {
+  if (!started_) Start();
+  const bool decoding = PiecesDecoded();
+  piece.clear();
+  piece.swap(carry_);
+  for (size_t target = pieceBytes_;; target *= 2) {
+    while (piece.size() < target && !atEnd_) {
+      if (decoding) {
+        raw_.clear();
+        ReadSome(raw_, target);
+        piece.append(text_.Decode(raw_, atEnd_));
+      } else {
+        ReadSome(piece, target - piece.size());
+      }
+    }
+    // The first piece may hold more than a piece (the bytes the encoding was decided on).
+    if (atEnd_ && piece.size() <= target) return !piece.empty();
+    const size_t cut = LastRecordEnd(std::string_view(piece).substr(0, target));
+    if (cut > 0) {
+      carry_.assign(piece, cut);
+      piece.resize(cut);
+      return true;
+    }
+  }
+}
+
+}  // namespace norven

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "addressbook/BookEncoding.h"
+#include "addressbook/BookText.h"
+
+namespace norven {
+
+// Reads an address book piece by piece, so that a book of any size is never held whole. A piece is
+// whole physical lines, cut only where a record line ends (never inside quotes), so each piece can
+// be cut into record lines on its own, in any order or in parallel, and the record lines of all
+// pieces in order are those of the whole book.
+//
+// The encoding is decided (DetectBookEncoding) on the first kBookPrefixBytes bytes. Reading and
+// decoding are separate steps for a cp932 book: its pieces are its bytes, which any thread may
+// decode (DecodeCp932Piece; cp932 needs nothing from earlier pieces once a piece ends at a line
+// break). Any other book is decoded here, in order, by Text() (a UTF-8 book's characters outside
+// cp932 get codes in the order they first appear), and its pieces come decoded.
+// Failures throw PlatformError (file open / read error).
+class BookReader {
+ public:
+  static constexpr size_t kDefaultPiece = 512 * 1024;
+  static constexpr size_t kBookPrefixBytes = 1 << 20;
+
+  explicit BookReader(const std::filesystem::path& path, InputEncoding wanted = InputEncoding::Auto,
+                      size_t pieceBytes = kDefaultPiece);
+  // Reads an open descriptor (standard input for "-"); name is shown in messages.
+  BookReader(int fd, std::filesystem::path name, InputEncoding wanted = InputEncoding::Auto,
+             size_t pieceBytes = kDefaultPiece);
+  ~BookReader();
+  BookReader(const BookReader&) = delete;
+  BookReader& operator=(const BookReader&) = delete;
+
+  // The next piece (about pieceBytes; more when one record line is longer); false at the end.
+  bool Next(std::string& piece);
+
+  // Whether the pieces are decoded already (else they are cp932 bytes). Known after the first Next.
+  bool PiecesDecoded() const { return text_.Encoding() != BookEncoding::Cp932; }
+  // The book's decoding: its encoding, the bytes it could not decode, the way back for the export.
+  BookText& Text() { return text_; }
+  const BookText& Text() const { return text_; }
+
+  // Bytes read so far, and the book's size (0 when not known, as for a pipe).
+  uint64_t BytesRead() const { return bytesRead_; }
+  uint64_t Size() const { return size_; }
+
+ private:
+  void Open();
+  void Start();
+  size_t ReadSome(std::string& into, size_t wanted);  // 0 at the end
+
+  int fd_ = -1;
+  bool ownsFd_ = false;
+  std::filesystem::path name_;
+  InputEncoding wanted_;
+  size_t pieceBytes_;
+  bool started_ = false;
+  bool atEnd_ = false;
+  BookText text_;
+  std::string carry_;  // text after the last cut, the start of the next piece
+  std::string raw_;    // bytes read but not decoded yet (books decoded here)
+  uint64_t bytesRead_ = 0;
+  uint64_t size_ = 0;
+};
+
+// Decodes a piece of a cp932 book as the whole book would be (see RoundTripCp932); adds the bytes
+// that did not decode to *undecodable.
+std::string DecodeCp932Piece(std::string_view piece, uint64_t* undecodable);
+
+// Where a piece of text may end: just after the last line break at which no quoted field is open
+// (the quotes before it are even), counting from the start of text, which must be such a place.
+// A CR at the very end does not count (an LF may follow). 0 when there is none.
+size_t LastRecordEnd(std::string_view text);
+
+}  // namespace norven

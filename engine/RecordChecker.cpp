@@ -1,0 +1,221 @@
+#include "engine/RecordChecker.h"
+
+#include "engine/BusinessCodes.h"
+#include "engine/CheckRun.h"
+#include "engine/PlaceNameFolding.h"
+#include "engine/SjisText.h"
+#include "engine/TextNormalisation.h"
+#include "engine/Verdict.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/TextFile.h"
+
+namespace norven {
+namespace {
+
+constexpr size_t kCodeLength = 7;
+
+const std::string& ConversionErrorOutcome() {
+  static const std::string text = Sjis("？,") + VerdictText(Verdict::ConversionError);
+  return text;
+}
+
+[[noreturn]] void ThrowMissingField(const std::filesystem::path& file, size_t line) {
+  throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています。\"") +
+                                           PathForDisplay(file) + Sjis("\" の ") +
+                                           std::to_string(line + 1) +
+                                           Sjis(" 行目の項目が足りません。"));
+}
+
+}  // namespace
+
+void RecordChecker::AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line) {
+  static const std::string separator = Sjis("／");
+  static const std::string nextBuildings = Sjis("（次のビルを除く）");
+  const auto i = static_cast<size_t>(candidateCount_);
+  if (i == 0) {
+    converted_.assign(prefecture);
+    if (prefs_.size() != 1) {
+      for (auto* list : {&prefs_, &cities_, &towns_}) list->resize(1);
+      cutTowns_.resize(1);
+    }
+  } else {
+    converted_.append(separator).append(prefecture);
+    for (auto* list : {&prefs_, &cities_, &towns_}) list->emplace_back();
+    cutTowns_.emplace_back();
+  }
+  converted_.append(line.city);
+  prefs_[i].assign(prefecture);
+  cities_[i].assign(line.city);
+  if (line.notListed) {
+    converted_.append(UnspecifiableTown());
+    towns_[i].assign(UnspecifiableTown());
+    cutTowns_[i] = {0, static_cast<uint32_t>(towns_[i].size())};
+  } else {
+    if (line.nextBuildings)
+      converted_.append(RemoveAll(line.town, nextBuildings));
+    else
+      converted_.append(line.town);
+    towns_[i].assign(line.town);
+    cutTowns_[i] = {static_cast<uint32_t>(line.cutStart), static_cast<uint32_t>(line.cutLength)};
+  }
+  ++candidateCount_;
+}
+
+void RecordChecker::LookUp(const std::string& code) {
+  candidateCount_ = 0;
+  converted_.clear();
+  const PostalIndex& index = run_->Index();
+  const PostalCodeKey key(code);
+  if (key.packed && index.packedRanges) {
+    for (uint32_t e : index.packedRanges->Holding(key.value)) LookUpIn(e, key, code);
+  } else {
+    for (size_t e = 0; e < index.prefectures.size(); ++e)
+      if (index.prefectures[e].Holds(key, code)) LookUpIn(e, key, code);
+  }
+  if (candidateCount_ == 0 && run_->Business() != nullptr) LookUpBusiness(code);
+}
+
+// A business's candidate is its prefecture, city and town area; the converted address also shows
+// the street part, so that the user sees whose code it is.
+void RecordChecker::LookUpBusiness(const std::string& code) {
+  for (const BusinessAddress& business : run_->Business()->Find(code)) {
+    PrefectureTable::Line line;
+    line.city = business.city;
+    line.town = business.town;
+    const std::string_view cut = CutTownNameView(line.town);
+    line.cutStart = static_cast<size_t>(cut.data() - line.town.data());
+    line.cutLength = cut.size();
+    AddCandidate(business.prefecture, line);
+    converted_.append(business.street);
+  }
+}
+
+void RecordChecker::LookUpIn(size_t e, const PostalCodeKey& key, const std::string& code) {
+  const IndexedPrefecture& prefecture = run_->Index().prefectures[e];
+  const PrefectureTable& table = run_->Table(e);
+  // Lines are taken in file order; a line whose fields cannot be read stops the lookup where a
+  // line-by-line scan would have stopped.
+  const size_t brokenAt = table.FirstEmptyLine();
+  const auto [first, count] = table.Find(key, code);
+  for (uint32_t entry = first; entry < first + count; ++entry) {
+    const PrefectureTable::Line line = table.Get(entry, lineFields_);
+    if (line.number > brokenAt) break;
+    if (line.fields < 3) ThrowMissingField(prefecture.file, line.number);
+    AddCandidate(prefecture.name, line);
+  }
+  if (brokenAt != std::string_view::npos) ThrowMissingField(prefecture.file, brokenAt);
+}
+
+int RecordChecker::Match(std::string_view text, bool pairs, int startLevel, int candidate) {
+  if (candidate < 0 || candidate >= candidateCount_)
+    throw PlatformError(kListIndexError, Sjis("リストのインデックスが範囲を超えています (") +
+                                             std::to_string(candidate) + Sjis(")。"));
+  const auto i = static_cast<size_t>(candidate);
+  if (startLevel >= 3) return startLevel;
+  const auto find = pairs ? FindInPairs : FindAtCharStart;
+  size_t from = 0;
+  if (startLevel == 0) {
+    const size_t p = find(text, prefs_[i], 0);
+    if (p == std::string_view::npos) return 0;
+    startLevel = 1;
+    from = p + 1;  // one byte after the start of the prefecture, not after its end
+  }
+  if (startLevel == 1) {
+    const size_t p = find(text, cities_[i], from);
+    if (p == std::string_view::npos) return 1;
+    from = p + 1;
+  }
+  if (towns_[i] == UnspecifiableTown()) return 3;
+  // The candidate keeps its cut form (cutting a cut name changes nothing).
+  auto& [offset, length] = cutTowns_[i];
+  if (towns_[i].size() != length) {
+    towns_[i].erase(offset + length).erase(0, offset);
+    offset = 0;
+  }
+  return find(text, towns_[i], from) != std::string_view::npos ? 4 : 2;
+}
+
+void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
+  folded_.clear();
+  for (size_t f = 1; f <= 4; ++f) AppendFoldedPlaceName(fields[f], folded_);
+}
+
+int RecordChecker::TolerantLevel(int startLevel) {
+  const PrefectureNames& names = run_->Suggestions().Prefectures();
+  int level = startLevel;
+  for (int i = 0; i < candidateCount_; ++i) {
+    const auto c = static_cast<size_t>(i);
+    FoldedCandidate candidate;
+    candidate.prefecture = names.IndexOf(prefs_[c]);
+    candidate.city = MakeCityForms(FoldPlaceName(cities_[c]));
+    candidate.unspecifiable = towns_[c] == UnspecifiableTown();
+    if (!candidate.unspecifiable) candidate.town = FoldPlaceName(CutTownNameView(towns_[c]));
+    level = TolerantMatch(folded_, candidate, names, startLevel == 0);
+    if (level >= 3) break;
+  }
+  return level;
+}
+
+std::string RecordChecker::SuggestedCodes() {
+  return FormatSuggestedCodes(run_->Suggestions().Suggest(folded_));
+}
+
+const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields,
+                                        std::exception_ptr& failure) {
+  const bool tolerant = run_->Tolerant();
+  verdict_ = Verdict::ConversionError;
+  // With the tolerant setting every outcome has a third field, the suggested codes.
+  auto conversionError = [&]() -> const std::string& {
+    if (!tolerant) return ConversionErrorOutcome();
+    FoldAddress(fields);
+    outcome_.assign(ConversionErrorOutcome()).append(1, ',').append(SuggestedCodes());
+    return outcome_;
+  };
+  int start = 0;
+  try {
+    if (tolerant) run_->Suggestions();
+    const std::string code = NormalisePostalCode(fields[0]);
+    if (code.size() != kCodeLength) return conversionError();
+    LookUp(code);
+    if (candidateCount_ == 0) return conversionError();
+    start = run_->StartLevel();
+  } catch (...) {
+    failure = std::current_exception();
+    return ExceptionMarker();
+  }
+
+  int level = 4;
+  if (start < 4) {
+    for (size_t f = 1; f <= 4; ++f) {
+      fullWidth_[f - 1].clear();
+      fullWidthPairs_[f - 1] = AppendFullWidth(fields[f], fullWidth_[f - 1]);
+    }
+    for (int i = 0; i < candidateCount_; ++i) {
+      level = start;
+      for (size_t f = 1; f <= 4; ++f) {
+        if (!fields[f].empty() && level < 3)
+          level = Match(fullWidth_[f - 1], fullWidthPairs_[f - 1], level, i);
+      }
+      if (level >= 3) break;
+    }
+    if (tolerant && level < 3) {
+      FoldAddress(fields);
+      level = TolerantLevel(start);
+    }
+  }
+  verdict_ = level == 4   ? Verdict::Ok
+             : level == 3 ? Verdict::PartlyOk
+                          : Verdict::Unmatched;
+  outcome_.assign(converted_).append(1, ',').append(VerdictText(verdict_));
+  if (tolerant) {
+    outcome_ += ',';
+    if (verdict_ != Verdict::Ok) {
+      if (level >= 3) FoldAddress(fields);  // not folded yet: the strict match decided
+      outcome_ += SuggestedCodes();
+    }
+  }
+  return outcome_;
+}
+
+}  // namespace norven

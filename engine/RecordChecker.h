@@ -1,0 +1,74 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/PrefectureTable.h"
+#include "engine/Verdict.h"
+#include "platform/CommaFields.h"
+
+namespace norven {
+
+class CheckRun;
+struct PostalCodeKey;
+
+// Checks the records of one run, one after another: the per-record work of the engine (postal
+// code lookup, address matching, verdict). Holds the candidates of the last lookup and its scratch
+// space, so each thread that checks has its own; the run behind it is shared.
+class RecordChecker {
+ public:
+  explicit RecordChecker(CheckRun& run) : run_(&run) {}
+
+  // Goes on with another run; the candidates stay until the next lookup.
+  void UseRun(CheckRun& run) { run_ = &run; }
+
+  // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
+  // verdict, "？,住所変換エラー！", or "例外発生！" when a file could not be read; the failure is
+  // then in *failure for the caller's exception report (nothing is shown here). A tolerant run
+  // adds a third field, the suggested codes (empty for ＯＫ！).
+  const std::string& Check(const std::array<std::string, 5>& fields, std::exception_ptr& failure);
+  // The verdict of the last Check that gave one.
+  Verdict LastVerdict() const { return verdict_; }
+
+  // Looks up a normalised code: fills the candidates and the converted address. Throws
+  // PlatformError when a work file cannot be read.
+  void LookUp(const std::string& code);
+  const std::string& Converted() const { return converted_; }
+
+  // The match level (0-4) that fullWidth (an address in its full-width form; pairs: it holds only
+  // two-byte characters) reaches against candidate i from startLevel (0-2).
+  int Match(std::string_view fullWidth, bool pairs, int startLevel, int candidate);
+
+  int CandidateCount() const { return candidateCount_; }
+  const std::vector<std::string>& Prefectures() const { return prefs_; }
+  const std::vector<std::string>& Cities() const { return cities_; }
+  const std::vector<std::string>& Towns() const { return towns_; }
+
+ private:
+  void LookUpIn(size_t prefecture, const PostalCodeKey& key, const std::string& code);
+  void LookUpBusiness(const std::string& code);
+  void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);
+  // The tolerant match: the address fields folded and joined, the level they reach, the codes.
+  void FoldAddress(const std::array<std::string, 5>& fields);
+  int TolerantLevel(int startLevel);
+  std::string SuggestedCodes();
+
+  CheckRun* run_;
+  std::vector<std::string> prefs_, cities_, towns_;
+  std::vector<std::pair<uint32_t, uint32_t>> cutTowns_;  // CutTownName of towns_[i]: offset, length
+  int candidateCount_ = 0;
+  std::string converted_;
+  std::string outcome_;
+  Verdict verdict_ = Verdict::ConversionError;
+  std::string folded_;  // address fields 1-4 of the record, folded and joined
+  CommaFields lineFields_;                // of the prefecture file line being taken
+  std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
+  std::array<bool, 4> fullWidthPairs_{};
+};
+
+}  // namespace norven
