@@ -1,7 +1,8 @@
-// CheckRecord throughput on a realistic mix of records made at run time from the real postal data:
-// real codes in several written forms, addresses whole or spread over columns, and some records
-// that do not match or whose code does not convert. The settings file is a real data/setup.dat, so
-// every record also validates it.
+// Record check throughput (one thread, as in a diagnosis run: the setting and the prefecture data
+// taken once for the run) on a realistic mix of records made at run time from the real postal
+// data: real codes in several written forms, addresses whole or spread over columns, and some
+// records that do not match or whose code does not convert. The setting comes from a real
+// data/setup.dat, or is given.
 #include <time.h>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/CheckProgram.h"
+#include "engine/CheckRun.h"
+#include "engine/RecordChecker.h"
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
 #include "engine_bench_support.h"
@@ -79,14 +82,15 @@ struct Rate {
   double cpu;   // records per second of this thread's processor time (user + system)
 };
 
-Rate RecordsPerSecond(CheckProgram& program, const std::vector<Fields>& records, size_t total) {
+Rate RecordsPerSecond(RecordChecker& checker, const std::vector<Fields>& records, size_t total) {
+  std::exception_ptr failure;
   const auto start = std::chrono::steady_clock::now();
   const double cpuStart = ThreadCpuSeconds();
   size_t n = 0;
   size_t length = 0;
   while (n < total) {
     for (const Fields& r : records) {
-      length += program.CheckRecord(nullptr, r).size();
+      length += checker.Check(r, failure).size();
       if (++n == total) break;
     }
   }
@@ -112,15 +116,18 @@ int main(int argc, char** argv) {
   CheckProgram program(CheckProgram::DataFolder{data.path()}, sink);
 
   // The first pass reads every prefecture file once; a second one gives the mix.
+  auto run = program.StartRun();
+  RecordChecker checker(*run);
+  std::exception_ptr failure;
   const auto firstPass = std::chrono::steady_clock::now();
   size_t length = 0;
-  for (const auto& r : records) length += program.CheckRecord(nullptr, r).size();
+  for (const auto& r : records) length += checker.Check(r, failure).size();
   const double firstPassMs = MillisecondsSince(firstPass);
   std::printf("first pass, reading every prefecture file once: %zu records in %.1f ms (%zu)\n",
               records.size(), firstPassMs, length);
   std::map<std::string, size_t> verdicts;
   for (const auto& r : records) {
-    const std::string outcome = program.CheckRecord(nullptr, r);
+    const std::string outcome = checker.Check(r, failure);
     verdicts[Cp932ToUtf8(outcome.substr(outcome.rfind(',') + 1))]++;
   }
   std::printf("mix of %zu records:", records.size());
@@ -131,7 +138,7 @@ int main(int argc, char** argv) {
   auto report = [&](const char* what) {
     std::vector<double> wall, cpu;
     for (int i = 0; i < 5; ++i) {
-      const Rate rate = RecordsPerSecond(program, records, total);
+      const Rate rate = RecordsPerSecond(checker, records, total);
       wall.push_back(rate.wall);
       cpu.push_back(rate.cpu);
     }
@@ -140,8 +147,10 @@ int main(int argc, char** argv) {
     std::printf("%s: elapsed median %.0f/s best %.0f/s; per CPU second median %.0f/s best %.0f/s\n",
                 what, wall[2], wall[4], cpu[2], cpu[4]);
   };
-  report("CheckRecord, settings file checked per record");
+  report("record checks, setting from the settings file");
   program.SetMatchModeOverride(MatchMode::All);
-  report("CheckRecord, mode given (no settings file)   ");
-  return sink.shown == 0 ? 0 : 1;
+  run = program.StartRun();
+  checker.UseRun(*run);
+  report("record checks, mode given (no settings file) ");
+  return sink.shown == 0 && !failure ? 0 : 1;
 }
