@@ -129,7 +129,7 @@ def pref_short(code, pref, city, town):
 
 @category('no-gun')
 def no_gun(code, pref, city, town):
-    if '郡' not in city:
+    if city.find('郡') < 1:  # 郡山市 and 郡上市 are no district
         return None
     return rng.choice([pref, '']) + city.split('郡', 1)[1] + town + block()
 
@@ -170,7 +170,7 @@ def several(code, pref, city, town):
     parts = ward_parts(city)
     if parts and rng.random() < 0.5:
         city = parts[1]
-    elif '郡' in city:
+    elif city.find('郡') > 0:
         city = city.split('郡', 1)[1]
     text = list(city + town)
     spots = [i for i, c in enumerate(text) if c in variants]
@@ -183,7 +183,7 @@ def several(code, pref, city, town):
 
 @category('name-found-elsewhere')
 def shared(code, pref, city, town):
-    name = written_city('no-gun' if '郡' in city else 'ward-without-city' if ward_parts(city) else '', city)
+    name = written_city('no-gun' if city.find('郡') > 0 else 'ward-without-city' if ward_parts(city) else '', city)
     if len(by_written[name]) < 2:
         return None
     return name + town + block()
@@ -199,7 +199,7 @@ for pref, city in cities:
     parts = ward_parts(city)
     if parts:
         by_written[parts[1]].add((pref, city))
-    if '郡' in city:
+    if city.find('郡') > 0:
         by_written[city.split('郡', 1)[1]].add((pref, city))
 rows_of_city = collections.defaultdict(list)
 for row in rows:
