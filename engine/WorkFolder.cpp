@@ -30,6 +30,9 @@ WorkFolder::~WorkFolder() { Remove(); }
 namespace {
 
 constexpr std::string_view kPrefix = "norven-work-";
+// Made inside a folder once its owner holds the lock. A folder without it belongs to a program
+// that is still setting it up, or to an older program that takes no lock: neither is touched.
+constexpr const char* kLockedMark = ".locked";
 
 // Opens a folder and takes its lock without waiting; -1 when either fails.
 int LockFolder(const std::filesystem::path& folder) {
@@ -54,6 +57,7 @@ int RemoveStaleWorkFolders(const std::filesystem::path& folder) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
       continue;
+    if (::lstat((path / kLockedMark).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     const int fd = LockFolder(path);
     if (fd < 0) continue;  // its program is still running
     std::error_code removeError;
@@ -87,6 +91,14 @@ void WorkFolder::Create() {
         byName.st_ino == byLock.st_ino && byName.st_dev == byLock.st_dev) {
       lock_ = fd;
       path_ = pattern;
+      const int mark = ::openat(fd, kLockedMark, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+      if (mark < 0) {
+        const int err = errno;
+        Remove();
+        throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
+                                              Sjis("\" を作成できません。") + Reason(err));
+      }
+      ::close(mark);
       return;
     }
     if (fd >= 0) ::close(fd);

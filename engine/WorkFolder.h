@@ -36,8 +36,8 @@ class WorkFolder {
   int lock_ = -1;  // the folder, opened and locked
 };
 
-// Removes the work folders in folder (norven-work-XXXXXX, the user's own) that no living process
-// holds; failures are ignored. Returns how many it removed.
+// Removes the work folders in folder (norven-work-XXXXXX, the user's own, marked as locked by
+// their owner) that no living process holds; failures are ignored. Returns how many it removed.
 int RemoveStaleWorkFolders(const std::filesystem::path& folder);
 
 // Writes the work files line by line through one small buffer; files may be written in turns

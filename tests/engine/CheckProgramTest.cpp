@@ -23,10 +23,11 @@ std::vector<std::string> Utf8(const std::vector<std::string>& texts) {
   return out;
 }
 
+// The prefecture files of a work folder (without the owner's lock mark).
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    names.push_back(entry.path().filename().string());
+    if (entry.path().filename() != ".locked") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -76,6 +76,13 @@ TEST(WorkFolder, FoldersOfKilledProgramsGoWithTheNextStart) {
   EXPECT_TRUE(fs::exists(dir / "norven-work-file00"));
   EXPECT_EQ(RemoveStaleWorkFolders(dir.path()), 0);
 
+  // A folder that has no lock mark yet (its owner is still making it) or never gets one (a program
+  // that takes no lock) is no proof of a dead owner.
+  fs::create_directory(dir / "norven-work-unmark");
+  test::WriteBytes(dir / "norven-work-unmark" / "1.dat", "x");
+  EXPECT_EQ(RemoveStaleWorkFolders(dir.path()), 0);
+  EXPECT_TRUE(fs::exists(dir / "norven-work-unmark" / "1.dat"));
+
   living.Remove();
   EXPECT_FALSE(fs::exists(living.Path()));
 }
