@@ -206,6 +206,7 @@ void TProgressForm::RunDiagnosis() {
         break;
       case RunEnd::Cancelled:
         break;
+      case RunEnd::ReadError:  // streamed runs only; a list is never read
       case RunEnd::FormatError: {
         static const std::string text =
             Sjis("CSVファイル内の書式に誤りがあるようです！確認してください。");
