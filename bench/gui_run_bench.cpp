@@ -1,7 +1,7 @@
 // Times the diagnosis run in its windows on the offscreen platform: from Continue (PrepareRun,
 // ResetRunState, exec) to the results window shown and painted, and reports the process's peak
 // memory. The address book is read the way the main window reads it.
-// Usage: gui_run_bench PROGRAM_FOLDER BOOK.csv [--repeat K] [--event-interval MS]
+// Usage: gui_run_bench PROGRAM_FOLDER BOOK.csv [--repeat K] [--event-interval MS] [--jobs N]
 //   PROGRAM_FOLDER holds data/KEN_ALL.CSV (and data/setup.dat, made when missing).
 //   The book's columns: name 1, postal code 2, address 3 and 4, with a header line.
 #include <sys/resource.h>
@@ -35,7 +35,7 @@ class CountingSink : public norven::MessageSink {
 
 class BenchHost : public norven::RunHost {
  public:
-  std::vector<std::string> GetRecordLines() const override { return lines; }
+  const std::vector<std::string>& GetRecordLines() const override { return lines; }
   norven::ColumnMap GetColumnMap() const override { return {1, 0, 2, 3, 4, 0, 0}; }
   bool HeaderOptionTicked() const override { return true; }
   void ResetAddressBook() override {}
@@ -69,16 +69,19 @@ long PeakRssMiB() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PROGRAM_FOLDER BOOK.csv [--repeat K] [--event-interval MS]\n",
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM_FOLDER BOOK.csv [--repeat K] [--event-interval MS] [--jobs N]\n",
                  argv[0]);
     return 2;
   }
   int repeat = 1;
   int eventInterval = -1;
+  size_t jobs = norven::UsableCores();
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--event-interval") eventInterval = std::atoi(argv[i + 1]);
+    if (option == "--jobs") jobs = static_cast<size_t>(std::max(1, std::atoi(argv[i + 1])));
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
@@ -90,6 +93,7 @@ int main(int argc, char** argv) {
   norven::TProgressForm progress(argv[1], sink, host, results);
   const double prepare = MsSince(start);
   if (eventInterval >= 0) progress.SetEventInterval(std::chrono::milliseconds(eventInterval));
+  progress.SetJobs(jobs);
   host.main.show();
 
   start = std::chrono::steady_clock::now();
@@ -99,9 +103,9 @@ int main(int argc, char** argv) {
   // The same run loop without windows, for what the windows add.
   start = std::chrono::steady_clock::now();
   double cpu = CpuMs();
-  const size_t bare =
-      norven::RunDiagnosis(progress.Program(), nullptr, host.lines, host.GetColumnMap(), true)
-          .table.size();
+  const size_t bare = norven::RunDiagnosis(progress.Program(), nullptr, host.lines,
+                                           host.GetColumnMap(), true, {}, jobs)
+                          .table.size();
   const double loop = MsSince(start);
   const double loopCpu = CpuMs() - cpu;
 
@@ -125,8 +129,8 @@ int main(int argc, char** argv) {
   const size_t rows = results.ResultLines().empty() ? 0 : results.ResultLines().size() - 1;
   std::printf("records %zu  messages %d  postal data %.0f ms  book %.0f ms\n", rows, sink.shown,
               prepare, load);
-  std::printf("run loop without windows: %.0f ms wall, %.0f ms CPU (%zu lines)\n", loop, loopCpu,
-              bare);
+  std::printf("run loop without windows: %.0f ms wall, %.0f ms CPU (%zu lines, %zu jobs)\n", loop,
+              loopCpu, bare, jobs);
   std::printf(
       "run (Continue to results shown): best %.0f ms wall, %.0f ms CPU; median %.0f ms wall, "
       "%.0f ms CPU; of %d\n",

@@ -21,11 +21,14 @@ for n in "${records[@]}"; do
   [ -f "$book" ] || python3 "$here/gen_address_book.py" "$work/program/data/KEN_ALL.CSV" "$book" \
     --records "$n"
   echo "== $n records"
-  rm -f "$work/out-$n.csv"
-  /usr/bin/time -f "norven-check: %e s wall, %U s user + %S s system, peak memory %M KiB" \
-    "$check" --data-dir "$work/program/data" --header --name 1 --postal 2 --address 3 \
-    --address2 4 --export all --quiet --output "$work/out-$n.csv" "$book"
   repeat=3
   [ "$n" -le 100000 ] || repeat=2  # the second run replaces a full results window
+  # As many command-line runs as window runs, for medians taken in the same session.
+  for ((r = 0; r < repeat; ++r)); do
+    rm -f "$work/out-$n.csv"
+    /usr/bin/time -f "norven-check: %e s wall, %U s user + %S s system, peak memory %M KiB" \
+      "$check" --data-dir "$work/program/data" --header --name 1 --postal 2 --address 3 \
+      --address2 4 --export all --quiet --output "$work/out-$n.csv" "$book"
+  done
   "$gui" "$work/program" "$book" --repeat "$repeat"
 done

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -204,7 +205,14 @@ class PieceRunner {
       PieceResult result;
       {
         std::unique_lock lock(mutex_);
-        ready_.wait(lock, [&] { return results_.count(seq) != 0 || (exhausted_ && seq == taken_); });
+        const auto arrived = [&] { return results_.count(seq) != 0 || (exhausted_ && seq == taken_); };
+        // A list run's events get their turn while the calling thread waits for a slow piece.
+        while (!ready_.wait_for(lock, kEventsWait, arrived)) {
+          if (lines_ == nullptr) continue;
+          lock.unlock();
+          program_.LetPendingEventsRun();
+          lock.lock();
+        }
         if (results_.count(seq) == 0) break;
         result = std::move(results_[seq]);
         results_.erase(seq);
@@ -217,6 +225,8 @@ class PieceRunner {
   }
 
  private:
+  static constexpr std::chrono::milliseconds kEventsWait{10};
+
   void Finish(PieceWorker& worker, Piece& piece, PieceResult& result) {
     if (piece.readFailure) {
       result.end = RunEnd::ReadError;
@@ -287,12 +297,16 @@ class PieceRunner {
 };
 
 // Hands the records of one piece to the callbacks in order; false when the run ends here.
+// eventsEachRecord: the pending events hook runs before each record is kept (a list run checked
+// on other threads, so that a Cancel click is seen between records as when checked here).
 bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, size_t base,
                  bool skipsHeader, const RunCallbacks& callbacks, RunResult& result,
-                 const std::function<void(size_t record, size_t line)>& kept) {
+                 const std::function<void(size_t record, size_t line)>& kept,
+                 bool eventsEachRecord = false) {
   const size_t checked = piece.verdicts.size();
   const size_t firstLine = base + (skipsHeader ? 1 : 0);
   for (size_t k = 0; k < checked; ++k) {
+    if (eventsEachRecord) program.LetPendingEventsRun();
     if (callbacks.keepGoing && !callbacks.keepGoing()) {
       result.end = RunEnd::Cancelled;
       result.lineIndex = firstLine + k;
@@ -343,7 +357,8 @@ RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
                                    [&](size_t k, size_t line) {
                                      result.table.push_back(std::move(piece.rows[k]));
                                      if (callbacks.progress) callbacks.progress(line, n);
-                                   });
+                                   },
+                                   jobs > 1);
     base += piece.recordLines;
     return going;
   });

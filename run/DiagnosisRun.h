@@ -59,8 +59,9 @@ size_t UsableCores();
 // Checks every record line (the first one skipped when it is a header) with the engine and builds
 // the result table. The match setting and the prefecture data are taken once for the run. With
 // jobs > 1 that many threads check records at once; the table is the same whatever the number.
-// With jobs = 1 everything runs on the calling thread, which lets the engine's pending events
-// hook run before every record.
+// The engine's pending events hook runs on the calling thread before every record: with jobs = 1
+// before its check (everything runs on that thread), otherwise before its row is kept and while
+// the calling thread waits for the next piece. Once the run stops, the threads take no new piece.
 RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
                        const std::vector<std::string>& lines, const ColumnMap& map,
                        bool headerLine, const RunCallbacks& callbacks = {}, size_t jobs = 1);

@@ -59,7 +59,7 @@ class TMainForm : public QMainWindow, public RunHost {
   void SetAddressBookLoader(AddressBookLoader loader);
 
   // What the progress window asks for.
-  std::vector<std::string> GetRecordLines() const override;
+  const std::vector<std::string>& GetRecordLines() const override;
   BookText GetBookText() const override { return bookText_; }
   norven::ColumnMap GetColumnMap() const override;
   bool HeaderOptionTicked() const override;

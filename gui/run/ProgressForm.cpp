@@ -33,7 +33,8 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
                           Qt::WindowCloseButtonHint),
       sink_(sink),
       host_(host),
-      results_(results) {
+      results_(results),
+      jobs_(UsableCores()) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(FromUtf8("処理中..."));
   setFont(UiFont(12));
@@ -182,9 +183,9 @@ void TProgressForm::RunDiagnosis() {
   RunEnd end = RunEnd::FormatError;
   std::vector<std::string> table;
   try {
-    const std::vector<std::string> lines = host_.GetRecordLines();
-    RunResult result = norven::RunDiagnosis(*program_, owner, lines, host_.GetColumnMap(),
-                                            host_.HeaderOptionTicked(), callbacks);
+    RunResult result = norven::RunDiagnosis(*program_, owner, host_.GetRecordLines(),
+                                            host_.GetColumnMap(), host_.HeaderOptionTicked(),
+                                            callbacks, jobs_);
     end = result.end;
     table = std::move(result.table);
   } catch (...) {

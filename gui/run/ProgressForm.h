@@ -49,6 +49,8 @@ class TProgressForm : public QDialog {
 
   // How often pending window events get their turn between records (0: before every record).
   void SetEventInterval(std::chrono::milliseconds interval) { eventInterval_ = interval; }
+  // How many threads check records (the cores the process may use unless told otherwise).
+  void SetJobs(std::size_t jobs) { jobs_ = jobs; }
 
   // Stays open while a run is going on; the run ends the showing itself when it returns.
   void done(int result) override;
@@ -86,6 +88,7 @@ class TProgressForm : public QDialog {
   int barStart_ = 0;       // the bar's position when the run started
   int checked_ = 0;        // records kept so far
   std::chrono::milliseconds eventInterval_{40};
+  std::size_t jobs_;
   QElapsedTimer sinceEvents_;
   std::unique_ptr<CheckProgram> program_;
   std::filesystem::path dataFolder_;  // settings.dat is read there when a run starts

@@ -14,7 +14,9 @@ namespace norven {
 class RunHost {
  public:
   virtual ~RunHost() = default;
-  virtual std::vector<std::string> GetRecordLines() const = 0;  // fileLines, header included
+  // fileLines, header included: read in place during a run (the main window keeps them unchanged
+  // while the progress window is open).
+  virtual const std::vector<std::string>& GetRecordLines() const = 0;
   // How they were decoded, for the grid and the export (a cp932 book unless told otherwise).
   virtual BookText GetBookText() const { return BookText(); }
   virtual ColumnMap GetColumnMap() const = 0;

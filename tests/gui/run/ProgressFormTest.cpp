@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <filesystem>
+#include <utility>
 
 #include "gui/common/DesktopStyle.h"
 #include "gui/run/ResultTableModel.h"
@@ -58,6 +59,8 @@ class ProgressFormTest : public QObject {
   void nextRunReplacesResults();
   void cancelStopsAtTheNextRecord();
   void cancelClickIsHandledBetweenRecords();
+  void severalJobsGiveTheTableOfOne();
+  void cancelStopsARunOfSeveralJobs();
   void lineWithTooFewFieldsResetsTheMainWindow();
   void exceptionMarkerAsksTheMainWindowToClose();
   void tolerantSettingAddsTheSuggestedCodesColumn();
@@ -251,6 +254,71 @@ void ProgressFormTest::cancelClickIsHandledBetweenRecords() {
   QCOMPARE(lines, QList<int>{1});
   QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
   QVERIFY(f.results.ResultLines().empty());
+}
+
+namespace {
+
+// The sample book's records repeated: enough for several pieces of a run with several jobs.
+std::vector<std::string> LongSampleBook(size_t copies) {
+  const std::vector<std::string> sample = RunFixture::SampleBook();
+  std::vector<std::string> lines{sample.front()};
+  for (size_t c = 0; c < copies; ++c) lines.insert(lines.end(), sample.begin() + 1, sample.end());
+  return lines;
+}
+
+}  // namespace
+
+void ProgressFormTest::severalJobsGiveTheTableOfOne() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.host.lines = LongSampleBook(2500);  // 10,000 records
+  QList<int> lines;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked,
+                   [&](int line) { lines.append(line); });
+  f.progress->SetJobs(1);
+  f.Continue();
+  const std::vector<std::string> one = f.results.ResultLines();
+  QCOMPARE(one.size(), f.host.lines.size());
+  const QList<int> oneOrder = lines;
+
+  for (const size_t jobs : {2, 3}) {
+    lines.clear();
+    f.progress->SetJobs(jobs);
+    f.Continue();
+    QVERIFY(f.sink.shown.empty());
+    QVERIFY(f.results.ResultLines() == one);
+    QCOMPARE(lines, oneOrder);  // every record's progress, in book order
+    QCOMPARE(Ui(*f.progress).ProgressBar1->value(), 10000);
+  }
+}
+
+void ProgressFormTest::cancelStopsARunOfSeveralJobs() {
+  // The click arrives as an event between records kept, as in a run of one job.
+  RunFixture f;
+  f.progress->SetEventInterval(std::chrono::milliseconds(0));
+  f.progress->SetJobs(3);
+  f.UseSampleBook();
+  f.host.lines = LongSampleBook(2500);
+  int last = 0;
+  bool clicked = false;
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked, [&](int line) {
+    last = line;
+    if (line != 3000 || std::exchange(clicked, true)) return;
+    QTimer::singleShot(0, Ui(*f.progress).Button1, &QPushButton::click);
+  });
+  f.Continue();
+
+  QCOMPARE(last, 3000);
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
+  QVERIFY(f.results.ResultLines().empty());
+  QVERIFY(!f.results.isVisible());
+  QVERIFY(f.sink.shown.empty());
+  QCOMPARE(f.host.resets, 0);
+
+  // The next Continue runs the whole book.
+  f.Continue();
+  QCOMPARE(last, 10000);
+  QCOMPARE(f.results.ResultLines().size(), f.host.lines.size());
 }
 
 void ProgressFormTest::lineWithTooFewFieldsResetsTheMainWindow() {

@@ -17,7 +17,7 @@ namespace norven::test {
 // run asked of it.
 class FakeHost : public RunHost {
  public:
-  std::vector<std::string> GetRecordLines() const override { return lines; }
+  const std::vector<std::string>& GetRecordLines() const override { return lines; }
   BookText GetBookText() const override { return book; }
   ColumnMap GetColumnMap() const override { return map; }
   bool HeaderOptionTicked() const override { return header; }
