@@ -183,6 +183,7 @@ void TProgressForm::RunDiagnosis() {
   RunEnd end = RunEnd::FormatError;
   std::vector<std::string> table;
   try {
+    results_.DropRowsIfClosed();
     RunResult result = norven::RunDiagnosis(*program_, owner, host_.GetRecordLines(),
                                             host_.GetColumnMap(), host_.HeaderOptionTicked(),
                                             callbacks, jobs_);

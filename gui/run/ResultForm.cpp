@@ -183,6 +183,10 @@ void TResultForm::SetResultTable(std::vector<std::string> table, BookText book, 
 
 const std::vector<std::string>& TResultForm::ResultLines() const { return model_->Table(); }
 
+void TResultForm::DropRowsIfClosed() {
+  if (isHidden() && !model_->Table().empty()) model_->SetTable({}, BookText(), model_->Columns());
+}
+
 void TResultForm::setVisible(bool visible) {
   if (visible && !isVisible()) FormShow();
   QWidget::setVisible(visible);

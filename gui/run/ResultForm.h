@@ -31,6 +31,10 @@ class TResultForm : public QWidget {
   void SetResultTable(std::vector<std::string> table, BookText book = BookText(),
                       int columns = 9 /* ResultTableModel::kColumns */);
   const std::vector<std::string>& ResultLines() const;
+  // Called when a run starts. A closed window's rows can no longer be seen (only a completed run
+  // shows the window again, with its own rows): they are dropped, so that the run's table does
+  // not have to fit beside them. An open window keeps showing its rows.
+  void DropRowsIfClosed();
   ResultTableModel& Model() { return *model_; }
 
   // The sizing step for the current screen (also called by the run when the window is minimised).

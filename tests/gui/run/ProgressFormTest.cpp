@@ -60,6 +60,7 @@ class ProgressFormTest : public QObject {
   void cancelStopsAtTheNextRecord();
   void cancelClickIsHandledBetweenRecords();
   void severalJobsGiveTheTableOfOne();
+  void runKeepsOpenResultsAndDropsClosedOnes();
   void cancelStopsARunOfSeveralJobs();
   void lineWithTooFewFieldsResetsTheMainWindow();
   void exceptionMarkerAsksTheMainWindowToClose();
@@ -319,6 +320,28 @@ void ProgressFormTest::cancelStopsARunOfSeveralJobs() {
   f.Continue();
   QCOMPARE(last, 10000);
   QCOMPARE(f.results.ResultLines().size(), f.host.lines.size());
+}
+
+void ProgressFormTest::runKeepsOpenResultsAndDropsClosedOnes() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.Continue();
+  const std::vector<std::string> shown = f.results.ResultLines();
+  QCOMPARE(shown.size(), size_t{5});
+  QObject::connect(f.progress.get(), &TProgressForm::RecordChecked,
+                   [&] { f.progress->Button1Click(); });
+
+  f.Continue();  // cancelled: the open results window still shows the last results
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
+  QVERIFY(f.results.isVisible());
+  QVERIFY(f.results.ResultLines() == shown);
+
+  f.results.close();
+  f.Continue();  // nothing can show a closed window's rows again: dropped when the run starts
+  QCOMPARE(f.progress->State(), TProgressForm::RunState::Cancelled);
+  QVERIFY(!f.results.isVisible());
+  QVERIFY(f.results.ResultLines().empty());
+  QCOMPARE(Ui(f.results).StringGrid1->model()->rowCount(), 0);
 }
 
 void ProgressFormTest::lineWithTooFewFieldsResetsTheMainWindow() {
