@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QTableView>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -109,6 +110,29 @@ int main(int argc, char** argv) {
   const double loop = MsSince(start);
   const double loopCpu = CpuMs() - cpu;
 
+  // How long the window went without handling events while records were being checked: a timer
+  // ticking every 5 ms is served only when pending events get their turn.
+  double longestGap = 0;
+  bool checking = false;
+  auto lastTick = std::chrono::steady_clock::now();
+  QTimer ticker;
+  ticker.setInterval(5);
+  QObject::connect(&ticker, &QTimer::timeout, [&] {
+    if (checking) longestGap = std::max(longestGap, MsSince(lastTick));
+    lastTick = std::chrono::steady_clock::now();
+  });
+  QObject::connect(&progress, &norven::TProgressForm::RecordChecked, [&](int line) {
+    if (line <= 1) {  // the run's first record
+      checking = true;
+      lastTick = std::chrono::steady_clock::now();
+    }
+    if (static_cast<size_t>(line) + 1 == host.lines.size()) {
+      if (checking) longestGap = std::max(longestGap, MsSince(lastTick));
+      checking = false;
+    }
+  });
+  ticker.start();
+
   std::vector<double> runs;
   std::vector<double> runsCpu;
   for (int r = 0; r < repeat; ++r) {
@@ -135,6 +159,7 @@ int main(int argc, char** argv) {
       "run (Continue to results shown): best %.0f ms wall, %.0f ms CPU; median %.0f ms wall, "
       "%.0f ms CPU; of %d\n",
       runs.front(), runsCpu.front(), runs[runs.size() / 2], runsCpu[runsCpu.size() / 2], repeat);
+  std::printf("longest time without events while checking: %.0f ms (%zu jobs)\n", longestGap, jobs);
   std::printf("grid rows %d  peak memory %ld MiB\n",
               FindControl<QTableView>(results, "StringGrid1")->model()->rowCount(), PeakRssMiB());
   return rows + 1 == host.lines.size() && sink.shown == 0 ? 0 : 1;

@@ -225,7 +225,7 @@ class PieceRunner {
   }
 
  private:
-  static constexpr std::chrono::milliseconds kEventsWait{10};
+  static constexpr std::chrono::milliseconds kEventsWait{5};
 
   void Finish(PieceWorker& worker, Piece& piece, PieceResult& result) {
     if (piece.readFailure) {

@@ -137,9 +137,10 @@ void TProgressForm::FormActivate() {
 
 void TProgressForm::LetPendingEventsRun() {
   if (sinceEvents_.isValid() && sinceEvents_.elapsed() < eventInterval_.count()) return;
+  // Counted from the start of their turn, so that painting the window does not stretch the gaps.
+  sinceEvents_.start();
   ShowBar();
   QCoreApplication::processEvents();
-  sinceEvents_.start();
 }
 
 void TProgressForm::ShowBar() { ProgressBar1->setValue(barStart_ + checked_); }
