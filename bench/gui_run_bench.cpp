@@ -2,6 +2,7 @@
 // ResetRunState, exec) to the results window shown and painted, and reports the process's peak
 // memory. The address book is read the way the main window reads it.
 // Usage: gui_run_bench PROGRAM_FOLDER BOOK.csv [--repeat K] [--event-interval MS] [--jobs N]
+//     [--results-open 1] (the results window stays open into the next run)
 //   PROGRAM_FOLDER holds data/KEN_ALL.CSV (and data/setup.dat, made when missing).
 //   The book's columns: name 1, postal code 2, address 3 and 4, with a header line.
 #include <sys/resource.h>
@@ -78,10 +79,12 @@ int main(int argc, char** argv) {
   int repeat = 1;
   int eventInterval = -1;
   size_t jobs = norven::UsableCores();
+  bool resultsOpen = false;
   for (int i = 3; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--repeat") repeat = std::max(1, std::atoi(argv[i + 1]));
     if (option == "--event-interval") eventInterval = std::atoi(argv[i + 1]);
+    if (option == "--results-open") resultsOpen = std::atoi(argv[i + 1]) != 0;
     if (option == "--jobs") jobs = static_cast<size_t>(std::max(1, std::atoi(argv[i + 1])));
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
   std::vector<double> runs;
   std::vector<double> runsCpu;
   for (int r = 0; r < repeat; ++r) {
-    results.hide();
+    if (!resultsOpen) results.hide();
     QCoreApplication::processEvents();
     start = std::chrono::steady_clock::now();
     cpu = CpuMs();
