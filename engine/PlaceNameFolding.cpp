@@ -32,13 +32,19 @@ const std::array<uint16_t, 0x10000>& FoldTable() {
   return *table;
 }
 
-// The value 0-9 of a kanji numeral 〇一二三四五六七八九, or -1.
-int KanjiDigit(uint16_t c) {
-  static constexpr uint16_t digits[] = {0x815A, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C,
-                                        0x8CDC, 0x985A, 0x8EB5, 0x94AA, 0x8BE3};
-  for (int d = 0; d < 10; ++d)
-    if (digits[d] == c) return d;
-  return -1;
+// The value of each two-byte code as a numeral: 0-9 for 〇一二三四五六七八九, 10 for 十, else -1 (a
+// table, as every character of every folded name is looked up).
+const std::array<int8_t, 0x10000>& NumeralTable() {
+  static const std::unique_ptr<std::array<int8_t, 0x10000>> table = [] {
+    static constexpr uint16_t digits[] = {0x815A, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C,
+                                          0x8CDC, 0x985A, 0x8EB5, 0x94AA, 0x8BE3};
+    auto t = std::make_unique<std::array<int8_t, 0x10000>>();
+    t->fill(-1);
+    for (int d = 0; d < 10; ++d) (*t)[digits[d]] = static_cast<int8_t>(d);
+    (*t)[kTen] = 10;
+    return t;
+  }();
+  return *table;
 }
 
 void AppendCode(std::string& out, uint16_t c) {
@@ -79,21 +85,38 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
+  const std::array<int8_t, 0x10000>& numerals = NumeralTable();
   // A lead byte without its trail byte is no character: dropped before the width conversion, so
-  // that it cannot pair with what follows when the folded text is read again.
-  thread_local std::string whole;  // reused: folding runs for every line of the postal data
-  whole.clear();
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsCp932LeadByte(text[i])) {
-      whole += text[i];
-    } else if (i + 1 < text.size() && IsCp932TrailByte(text[i + 1])) {
-      whole.append(text.substr(i, 2));
-      ++i;
+  // that it cannot pair with what follows when the folded text is read again. Texts without one
+  // (nearly all) are taken as they are.
+  auto broken = [&](size_t i) {
+    return !(i + 1 < text.size() && IsCp932TrailByte(text[i + 1]));
+  };
+  size_t firstBroken = 0;
+  while (firstBroken < text.size()) {
+    if (IsCp932LeadByte(text[firstBroken])) {
+      if (broken(firstBroken)) break;
+      ++firstBroken;
     }
+    ++firstBroken;
+  }
+  thread_local std::string whole;  // reused: folding runs for every line of the postal data
+  std::string_view kept = text;
+  if (firstBroken < text.size()) {
+    whole.assign(text.substr(0, firstBroken));
+    for (size_t i = firstBroken; i < text.size(); ++i) {
+      if (!IsCp932LeadByte(text[i])) {
+        whole += text[i];
+      } else if (!broken(i)) {
+        whole.append(text.substr(i, 2));
+        ++i;
+      }
+    }
+    kept = whole;
   }
   thread_local std::string wide;
   wide.clear();
-  AppendFullWidth(whole, wide);
+  AppendFullWidth(kept, wide);
   thread_local std::vector<int> run;
   run.clear();
   auto flush = [&] {
@@ -112,7 +135,7 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
     const uint16_t folded =
         table[static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]))];
     i += 2;
-    const int digit = folded == kTen ? 10 : KanjiDigit(folded);
+    const int digit = numerals[folded];
     if (digit >= 0) {
       run.push_back(digit);
       continue;

@@ -144,13 +144,19 @@ void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
 int RecordChecker::TolerantLevel(int startLevel) {
   const PrefectureNames& names = run_->Suggestions().Prefectures();
   int level = startLevel;
+  FoldedCandidate& candidate = candidate_;
   for (int i = 0; i < candidateCount_; ++i) {
     const auto c = static_cast<size_t>(i);
-    FoldedCandidate candidate;
     candidate.prefecture = names.IndexOf(prefs_[c]);
-    candidate.city = MakeCityForms(FoldPlaceName(cities_[c]));
+    auto forms = cityForms_.find(std::string_view(cities_[c]));
+    if (forms == cityForms_.end())
+      forms = cityForms_.emplace(cities_[c], MakeCityForms(FoldPlaceName(cities_[c]))).first;
+    candidate.city.whole.assign(forms->second.whole);
+    candidate.city.withoutDistrict.assign(forms->second.withoutDistrict);
+    candidate.city.wardOnly.assign(forms->second.wardOnly);
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
-    if (!candidate.unspecifiable) candidate.town = FoldPlaceName(CutTownNameView(towns_[c]));
+    candidate.town.clear();
+    if (!candidate.unspecifiable) AppendFoldedPlaceName(CutTownNameView(towns_[c]), candidate.town);
     level = TolerantMatch(folded_, candidate, names, startLevel == 0);
     if (level >= 3) break;
   }

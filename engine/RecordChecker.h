@@ -5,10 +5,12 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "engine/PrefectureTable.h"
+#include "engine/TolerantMatch.h"
 #include "engine/Verdict.h"
 #include "platform/CommaFields.h"
 
@@ -66,6 +68,14 @@ class RecordChecker {
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  // The city forms of each city met as a candidate: folding them again for every record that the
+  // strict match fails would cost more than the match itself.
+  std::unordered_map<std::string, CityForms, TextHash, std::equal_to<>> cityForms_;
+  FoldedCandidate candidate_;  // reused, so that its strings keep their room
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs_{};

@@ -19,12 +19,18 @@ const std::string& CloseParenthesis() {
   return text;
 }
 
-size_t Count(std::string_view text, std::string_view piece) {
-  size_t n = 0;
-  for (size_t p = FindAtCharStart(text, piece, 0); p != std::string_view::npos;
-       p = FindAtCharStart(text, piece, p + piece.size()))
-    ++n;
-  return n;
+// How often each of two two-byte characters occurs in the text (at character starts), in one pass:
+// this runs for every line of the postal data.
+std::pair<size_t, size_t> CountBoth(std::string_view text, std::string_view a, std::string_view b) {
+  size_t na = 0, nb = 0;
+  for (size_t p = 0; p < text.size(); p += CharLengthAt(text, p)) {
+    if (text[p] != a[0] && text[p] != b[0]) continue;
+    if (text.compare(p, a.size(), a) == 0)
+      ++na;
+    else if (text.compare(p, b.size(), b) == 0)
+      ++nb;
+  }
+  return {na, nb};
 }
 
 // The first character of a name as a number (its one or two bytes), to find the towns that
@@ -45,7 +51,7 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   // nothing that can be matched.
   const bool continuation = continued_ && code == lastCode_;
   lastCode_.assign(code);
-  const size_t opened = Count(town, OpenParenthesis()), closed = Count(town, CloseParenthesis());
+  const auto [opened, closed] = CountBoth(town, OpenParenthesis(), CloseParenthesis());
   continued_ = continuation ? closed < 1 + opened : opened > closed;
   if (continuation) return;
 
@@ -84,12 +90,25 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   if (scratch_.empty()) return;
   // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
   // by Finish.
-  if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.push_back({scratch_, {}});
-  AddCodeOnce(c.towns.back().codes, codeNumber);
+  if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.emplace_back().name = scratch_;
+  AddCodeOnce(c.towns.back(), codeNumber);
 }
 
 void SuggestionIndex::AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) {
   if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+}
+
+void SuggestionIndex::AddCodeOnce(Town& town, uint32_t code) {
+  if (town.firstCode == UINT32_MAX)
+    town.firstCode = code;
+  else if (code != town.firstCode)
+    AddCodeOnce(town.moreCodes, code);
+}
+
+void SuggestionIndex::AppendCodesOnce(const Town& town, std::vector<uint32_t>& codes) {
+  if (town.firstCode == UINT32_MAX) return;
+  AddCodeOnce(codes, town.firstCode);
+  for (uint32_t code : town.moreCodes) AddCodeOnce(codes, code);
 }
 
 void SuggestionIndex::Finish() {
@@ -101,16 +120,26 @@ void SuggestionIndex::Finish() {
       if (form->empty()) continue;
       std::vector<uint32_t>& list = citiesByForm_[*form];
       if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
-      if (std::find(formLengths_.begin(), formLengths_.end(), form->size()) == formLengths_.end())
-        formLengths_.push_back(form->size());
+      std::vector<size_t>& lengths = formLengths_[FirstCharKey(*form, 0)];
+      if (std::find(lengths.begin(), lengths.end(), form->size()) == lengths.end())
+        lengths.push_back(form->size());
     }
     // Towns by name, one entry per name with all its codes.
-    std::stable_sort(city.towns.begin(), city.towns.end(),
-                     [](const Town& a, const Town& b) { return a.name < b.name; });
+    // (Their order by number, sorted, is stable, so that the codes of one name keep the order of
+    // the data; moving the names themselves while sorting cost more than the rest of the index.)
+    std::vector<uint32_t> order(city.towns.size());
+    for (uint32_t t = 0; t < order.size(); ++t) order[t] = t;
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+      return city.towns[a].name < city.towns[b].name;
+    });
     std::vector<Town> merged;
-    for (Town& town : city.towns) {
+    merged.reserve(order.size());
+    for (uint32_t t : order) {
+      Town& town = city.towns[t];
       if (!merged.empty() && merged.back().name == town.name) {
-        for (uint32_t code : town.codes) AddCodeOnce(merged.back().codes, code);
+        Town& into = merged.back();
+        if (town.firstCode != UINT32_MAX) AddCodeOnce(into, town.firstCode);
+        for (uint32_t code : town.moreCodes) AddCodeOnce(into, code);
       } else {
         merged.push_back(std::move(town));
       }
@@ -123,7 +152,7 @@ void SuggestionIndex::Finish() {
       city.groups.back().end = t + 1;
     }
   }
-  std::sort(formLengths_.begin(), formLengths_.end());
+  for (auto& [first, lengths] : formLengths_) std::sort(lengths.begin(), lengths.end());
   cityByKey_.clear();
 }
 
@@ -146,19 +175,26 @@ void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, const 
     if (at == cityEnd && best != nullptr) break;  // written right after the city: taken
   }
   if (best == nullptr) return;
-  for (uint32_t code : best->codes) AddCodeOnce(out, code);
+  AppendCodesOnce(*best, out);
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   const PrefectureNames::Written written = prefectureNames_.AtStart(text);
-  std::vector<uint32_t> found, notListed, citiesSeen;
+  // Reused: a suggestion is looked up for every record that is not ＯＫ！.
+  thread_local std::vector<uint32_t> found, notListed, citiesSeen;
+  found.clear();
+  notListed.clear();
+  citiesSeen.clear();
   // The city at the start (no prefecture written), or right after the written prefecture.
   size_t starts[2] = {0, std::string_view::npos};
   if (written.prefecture != PrefectureNames::npos) starts[1] = written.length;
   for (size_t at : starts) {
     if (at == std::string_view::npos) continue;
     // Every city form that starts here: try each length that a form has.
-    for (size_t length : formLengths_) {
+    if (at >= text.size()) continue;
+    const auto lengths = formLengths_.find(FirstCharKey(text, at));
+    if (lengths == formLengths_.end()) continue;
+    for (size_t length : lengths->second) {
       if (length > text.size() - at) break;
       const size_t end = at + length;
       const auto it = citiesByForm_.find(text.substr(at, length));
@@ -174,7 +210,7 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
       }
     }
   }
-  std::vector<uint32_t> chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
+  std::vector<uint32_t>& chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
   std::sort(chosen.begin(), chosen.end());
   std::vector<std::string> codes;
   for (uint32_t code : chosen)

@@ -32,7 +32,9 @@ class SuggestionIndex {
  private:
   struct Town {
     std::string name;  // cut and folded
-    std::vector<uint32_t> codes;
+    // Its codes: most town areas have one, kept here so that the index needs no list for it.
+    uint32_t firstCode = UINT32_MAX;
+    std::vector<uint32_t> moreCodes;
   };
   struct TownGroup {  // the towns [begin, end) whose name starts with the character first
     uint16_t first;
@@ -52,6 +54,8 @@ class SuggestionIndex {
   };
 
   static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
+  static void AddCodeOnce(Town& town, uint32_t code);
+  static void AppendCodesOnce(const Town& town, std::vector<uint32_t>& codes);
   void CollectTowns(std::string_view text, size_t cityEnd, const City& city,
                     std::vector<uint32_t>& out) const;
 
@@ -60,7 +64,9 @@ class SuggestionIndex {
   std::vector<City> cities_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> cityByKey_;  // prefecture, city
   std::unordered_map<std::string, std::vector<uint32_t>, Hash, std::equal_to<>> citiesByForm_;
-  std::vector<size_t> formLengths_;  // the byte lengths of the city forms, shortest first
+  // The byte lengths of the city forms by their first character (FirstCharKey), shortest first:
+  // only these are looked up where a city may start.
+  std::unordered_map<uint16_t, std::vector<size_t>> formLengths_;
   std::vector<std::string> codes_;  // every code, by number (order of first appearance)
   std::string lastCode_;
   size_t lastPrefecture_ = 0;

@@ -32,9 +32,10 @@ CityForms MakeCityForms(std::string_view foldedCity) {
   return forms;
 }
 
-PrefectureNames::PrefectureNames(const std::vector<std::string>& names) : names_(names) {
+PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
   static const std::string suffixes[] = {Sjis("都"), Sjis("府"), Sjis("県")};
   for (size_t i = 0; i < names.size(); ++i) {
+    indexByName_.try_emplace(names[i], i);
     const std::string folded = FoldPlaceName(names[i]);
     if (folded.empty()) continue;
     forms_.emplace_back(folded, i);
@@ -44,17 +45,23 @@ PrefectureNames::PrefectureNames(const std::vector<std::string>& names) : names_
   }
   std::stable_sort(forms_.begin(), forms_.end(),
                    [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  for (size_t f = 0; f < forms_.size(); ++f)
+    formsByFirstByte_[static_cast<unsigned char>(forms_[f].first[0])].push_back(
+        static_cast<uint32_t>(f));
 }
 
 PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const {
-  for (const auto& [form, index] : forms_)
+  if (folded.empty()) return {};
+  for (uint32_t f : formsByFirstByte_[static_cast<unsigned char>(folded[0])]) {
+    const auto& [form, index] = forms_[f];
     if (folded.starts_with(form)) return {index, form.size()};
+  }
   return {};
 }
 
 size_t PrefectureNames::IndexOf(std::string_view name) const {
-  const auto it = std::find(names_.begin(), names_.end(), name);
-  return it == names_.end() ? npos : static_cast<size_t>(it - names_.begin());
+  const auto it = indexByName_.find(name);
+  return it == indexByName_.end() ? npos : it->second;
 }
 
 size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace norven {
@@ -35,8 +38,17 @@ class PrefectureNames {
   size_t IndexOf(std::string_view name) const;
 
  private:
-  std::vector<std::string> names_;                      // as given
+  // The index of each name as given, the first one kept (IndexOf runs for each candidate the tolerant match
+  // tries).
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> indexByName_;
   std::vector<std::pair<std::string, size_t>> forms_;  // folded form, index; longest first
+  // The forms by their first byte, in the order of forms_: AtStart runs for every record that
+  // the strict match fails, so it tries only the few forms that can fit.
+  std::array<std::vector<uint32_t>, 256> formsByFirstByte_;
 };
 
 // One candidate address, folded.
