@@ -156,7 +156,12 @@ int RecordChecker::TolerantLevel(int startLevel) {
     candidate.city.wardOnly.assign(forms->second.wardOnly);
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
     candidate.town.clear();
-    if (!candidate.unspecifiable) AppendFoldedPlaceName(CutTownNameView(towns_[c]), candidate.town);
+    if (!candidate.unspecifiable) {
+      const std::string_view cut = CutTownNameView(towns_[c]);
+      auto town = foldedTowns_.find(cut);
+      if (town == foldedTowns_.end()) town = foldedTowns_.emplace(cut, FoldPlaceName(cut)).first;
+      candidate.town.assign(town->second);
+    }
     level = TolerantMatch(folded_, candidate, names, startLevel == 0);
     if (level >= 3) break;
   }

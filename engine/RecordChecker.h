@@ -72,9 +72,11 @@ class RecordChecker {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
-  // The city forms of each city met as a candidate: folding them again for every record that the
-  // strict match fails would cost more than the match itself.
+  // The city forms of each city and the folded town area (by its cut name) of each town met as a
+  // candidate: folding them again for every record that the strict match fails would cost more
+  // than the match itself. Bounded by the postal data.
   std::unordered_map<std::string, CityForms, TextHash, std::equal_to<>> cityForms_;
+  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> foldedTowns_;
   FoldedCandidate candidate_;  // reused, so that its strings keep their room
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form

@@ -1,6 +1,7 @@
 #include "engine/SuggestionIndex.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/SjisText.h"
@@ -212,9 +213,16 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   }
   std::vector<uint32_t>& chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
   std::sort(chosen.begin(), chosen.end());
+  // A code can have several numbers (it comes back later in the data): each is given once. Codes
+  // are seven digits, so the comparison is kept inline.
+  auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           (a.size() == 7 ? std::memcmp(a.data(), b.data(), 7) == 0 : a == b);
+  };
   std::vector<std::string> codes;
   for (uint32_t code : chosen)
-    if (std::find(codes.begin(), codes.end(), codes_[code]) == codes.end())
+    if (std::none_of(codes.begin(), codes.end(),
+                     [&](const std::string& c) { return same(c, codes_[code]); }))
       codes.push_back(codes_[code]);
   return codes;
 }
