@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -118,16 +119,26 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   wide.clear();
   AppendFullWidth(kept, wide);
   thread_local std::vector<int> run;
+  thread_local std::string number;
   run.clear();
+  // Written in place: the folded text is at most twice as long (十 → １０), and this runs for
+  // every line of the postal data and every record that the strict match fails.
+  const size_t base = out.size();
+  out.resize(base + 2 * wide.size());
+  char* o = out.data() + base;
   auto flush = [&] {
-    if (!run.empty()) AppendNumeralRun(out, run);
+    if (run.empty()) return;
+    number.clear();
+    AppendNumeralRun(number, run);
+    std::memcpy(o, number.data(), number.size());
+    o += number.size();
     run.clear();
   };
   for (size_t i = 0; i < wide.size();) {
     const auto lead = static_cast<unsigned char>(wide[i]);
     if (!IsCp932LeadByte(wide[i])) {
       flush();
-      out += wide[i];
+      *o++ = wide[i];
       ++i;
       continue;
     }
@@ -141,9 +152,13 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
       continue;
     }
     flush();
-    if (folded != 0) AppendCode(out, folded);
+    if (folded != 0) {
+      *o++ = static_cast<char>(folded >> 8);
+      *o++ = static_cast<char>(folded & 0xFF);
+    }
   }
   flush();
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 std::string FoldPlaceName(std::string_view text) {
