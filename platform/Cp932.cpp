@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <mutex>
 #include <stdexcept>
 
 namespace norven {
@@ -15,7 +14,6 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// One conversion descriptor per call keeps the functions reentrant.
 class Iconv {
  public:
   Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
@@ -79,15 +77,32 @@ struct RoundTripTable {
   }
 };
 
-const DecodeTable& Decoder() {
-  static const DecodeTable table;
-  return table;
+// For every BMP character the code it comes back as from any of its cp932 forms (see Cp932CodeOf).
+struct EncodeTable {
+  std::array<uint16_t, 65536> code{};
+  EncodeTable(const DecodeTable& dec, const RoundTripTable& back) {
+    for (int k = 0; k < 65536; ++k)
+      if (dec.pair[k] != 0 && back.pair[k] != 0) code[dec.pair[k]] = back.pair[k];
+    for (int b = 1; b < 0x80; ++b) code[b] = static_cast<uint16_t>(b);
+    for (int b = 0xA1; b <= 0xDF; ++b) code[0xFF61 + (b - 0xA1)] = static_cast<uint16_t>(b);
+  }
+};
+
+// All tables, made together once. iconv is used only while they are made: loading its modules
+// from several threads at once is not safe to rely on, and the worker threads convert too.
+struct Tables {
+  DecodeTable decode;
+  RoundTripTable roundTrip{decode};
+  EncodeTable encode{decode, roundTrip};
+};
+
+const Tables& AllTables() {
+  static const Tables tables;
+  return tables;
 }
 
-const RoundTripTable& RoundTrip() {
-  static const RoundTripTable table(Decoder());
-  return table;
-}
+const DecodeTable& Decoder() { return AllTables().decode; }
+const RoundTripTable& RoundTrip() { return AllTables().roundTrip; }
 
 // Appends the UTF-16 units of one cp932 character starting at s[i]; returns bytes consumed.
 size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
@@ -109,65 +124,81 @@ size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
   return 1;
 }
 
-// Converts with iconv, writing "?" for each character the target lacks and skipping invalid input
-// units (also as "?").
-std::string EncodeCp932(const char* from, const char* data, size_t size, size_t unit) {
-  Iconv cd("CP932", from);
-  std::string out;
-  out.resize(size + 16);
-  char* ip = const_cast<char*>(data);
-  size_t il = size;
-  size_t used = 0;
-  while (il > 0) {
-    char* op = out.data() + used;
-    size_t ol = out.size() - used;
-    size_t r = iconv(cd.get(), &ip, &il, &op, &ol);
-    used = static_cast<size_t>(op - out.data());
-    if (r != static_cast<size_t>(-1)) break;
-    if (errno == E2BIG) {
-      out.resize(out.size() * 2 + 16);
-    } else if (errno == EILSEQ || errno == EINVAL) {
-      // Unmappable or malformed: one "?" for the character, then go on after it.
-      if (used + 1 > out.size()) out.resize(out.size() * 2 + 16);
-      out[used++] = '?';
-      size_t skip = unit;
-      if (unit == 1) {  // UTF-8: skip the whole sequence when it is well formed
-        auto b = static_cast<unsigned char>(*ip);
-        skip = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-        for (size_t k = 1; k < skip; ++k) {
-          if (k >= il || (static_cast<unsigned char>(ip[k]) & 0xC0) != 0x80) {
-            skip = k;
-            break;
-          }
-        }
-      } else if (unit == 2 && il >= 4) {  // UTF-16LE surrogate pair
-        auto hi = static_cast<uint16_t>(static_cast<unsigned char>(ip[0]) |
-                                        (static_cast<unsigned char>(ip[1]) << 8));
-        if (hi >= 0xD800 && hi <= 0xDBFF) skip = 4;
-      }
-      if (skip > il) skip = il;
-      ip += skip;
-      il -= skip;
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-    } else {
-      break;
+// The code Utf8ToCp932 and Utf16ToCp932 write for a character, as the system converter does:
+// Cp932CodeOf, plus the one-way forms of a few look-alikes (¥ -> \, 〜 -> ～ ...); a character
+// cp932 lacks is "?", and the tag characters U+E0000-E007F are left out.
+void AppendConverted(std::string& out, char32_t c) {
+  if (c == 0) {
+    out += '\0';
+    return;
+  }
+  if (c >= 0xE0000 && c <= 0xE007F) return;
+  uint16_t code = c < 0x10000 ? AllTables().encode.code[c] : 0;
+  if (code == 0) {
+    switch (c) {
+      case 0x00A2: code = 0x8191; break;  // ¢ -> ￠
+      case 0x00A3: code = 0x8192; break;  // £ -> ￡
+      case 0x00A5: code = 0x5C; break;    // ¥ -> backslash
+      case 0x00AC: code = 0x81CA; break;  // ¬ -> ￢
+      case 0x2014: code = 0x815C; break;  // — -> ―
+      case 0x2016: code = 0x8161; break;  // ‖ -> ∥
+      case 0x203E: code = 0x7E; break;    // ‾ -> ~
+      case 0x2212: code = 0x817C; break;  // − -> －
+      case 0x301C: code = 0x8160; break;  // 〜 -> ～
+      default: break;
     }
   }
-  out.resize(used);
-  return out;
+  if (code == 0) {
+    out += '?';
+  } else {
+    if (code >= 0x100) out += static_cast<char>(code >> 8);
+    out += static_cast<char>(code & 0xFF);
+  }
 }
 
 }  // namespace
 
 std::string Utf8ToCp932(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  return EncodeCp932("UTF-8", utf8.data(), utf8.size(), 1);
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    bool cut;
+    const size_t len = Utf8SequenceLength(utf8, i, &cut);
+    if (len != 0) {
+      AppendConverted(out, Utf8Character(utf8, i, len));
+      i += len;
+      continue;
+    }
+    // Malformed: one "?" for the sequence its first byte announces, up to the first byte that
+    // cannot continue it.
+    out += '?';
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    const size_t announced = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    size_t skip = 1;
+    while (skip < announced && i + skip < utf8.size() &&
+           (static_cast<unsigned char>(utf8[i + skip]) & 0xC0) == 0x80)
+      ++skip;
+    i += skip;
+  }
+  return out;
 }
 
 std::string Utf16ToCp932(std::u16string_view utf16) {
-  if (utf16.empty()) return {};
-  return EncodeCp932("UTF-16LE", reinterpret_cast<const char*>(utf16.data()),
-                     utf16.size() * 2, 2);
+  std::string out;
+  out.reserve(utf16.size() * 2);
+  for (size_t i = 0; i < utf16.size(); ++i) {
+    const char16_t u = utf16[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
+      AppendConverted(out, 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00));
+      ++i;
+    } else if (u >= 0xD800 && u <= 0xDFFF) {
+      out += '?';  // a lone surrogate; the unit after it is kept
+    } else {
+      AppendConverted(out, u);
+    }
+  }
+  return out;
 }
 
 std::u16string Cp932ToUtf16(std::string_view cp932) {
@@ -228,22 +259,7 @@ std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
 }
 
 uint16_t Cp932CodeOf(char32_t c) {
-  // For every BMP character the code it comes back as from any of its cp932 forms.
-  struct EncodeTable {
-    std::array<uint16_t, 65536> code{};
-    EncodeTable() {
-      const auto& dec = Decoder().pair;
-      const auto& back = RoundTrip().pair;
-      for (int k = 0; k < 65536; ++k)
-        if (dec[k] != 0 && back[k] != 0) code[dec[k]] = back[k];
-      for (int b = 0; b < 0x80; ++b) code[b] = static_cast<uint16_t>(b);
-      for (int b = 0xA1; b <= 0xDF; ++b) code[0xFF61 + (b - 0xA1)] = static_cast<uint16_t>(b);
-    }
-  };
-  static const EncodeTable table;
-  if (c >= 0x10000) return 0;
-  const uint16_t code = table.code[c];
-  return c == 0 ? 0 : code;
+  return c < 0x10000 ? AllTables().encode.code[c] : 0;
 }
 
 std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable) {

@@ -10,8 +10,10 @@ namespace norven {
 // Windows-31J (cp932, with the NEC and IBM extensions and the user-defined area) conversions.
 // Unicode text is UTF-8 or UTF-16; data texts are cp932 byte strings.
 
-// Characters cp932 lacks become "?". A character cp932 holds twice is written in the form Windows
-// writes it (the IBM extension rows FA-FC, never the NEC-selected rows ED/EE).
+// As the system converter writes: characters cp932 lacks become "?", a few look-alikes take their
+// one-way forms (¥ -> backslash, 〜 -> ～ ...), and the tag characters U+E0000-E007F are dropped. A
+// character cp932 holds twice is written in the form Windows writes it (the IBM extension rows
+// FA-FC, never the NEC-selected rows ED/EE). Malformed input gives one "?" a sequence.
 std::string Utf8ToCp932(std::string_view utf8);
 std::string Utf16ToCp932(std::u16string_view utf16);
 

@@ -1,6 +1,11 @@
 #include "platform/Cp932.h"
 
+#include "platform/Utf8.h"
+
 #include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <string>
 
 namespace norven {
 namespace {
@@ -30,6 +35,54 @@ TEST(Cp932, CharactersItLacksBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp932("a\xE4\xB8"), "a?");  // truncated UTF-8
   EXPECT_EQ(Utf8ToCp932("丂"), "?");           // not in cp932
   EXPECT_EQ(Utf16ToCp932(u"x\xD83D\xDE00y"), "x?y");
+}
+
+// The system converter, one character at a time: the reference the table-driven converter must
+// agree with for every Unicode character.
+std::string SystemConversion(iconv_t cd, std::string utf8) {
+  char out[16];
+  char* ip = utf8.data();
+  char* op = out;
+  size_t il = utf8.size(), ol = sizeof out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return "?";
+  return std::string(out, op);
+}
+
+TEST(Cp932, AgreesWithTheSystemConverterForEveryCharacter) {
+  iconv_t cd = iconv_open("CP932", "UTF-8");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  for (char32_t c = 0; c < 0x110000; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;
+    std::string utf8;
+    AppendUtf8(utf8, c);
+    std::u16string utf16;
+    if (c < 0x10000) {
+      utf16 += static_cast<char16_t>(c);
+    } else {
+      utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    }
+    const std::string expected = SystemConversion(cd, utf8);
+    ASSERT_EQ(Utf8ToCp932(utf8), expected) << std::hex << static_cast<unsigned>(c);
+    ASSERT_EQ(Utf16ToCp932(utf16), expected) << std::hex << static_cast<unsigned>(c);
+  }
+  iconv_close(cd);
+}
+
+TEST(Cp932, MalformedInputBecomesOneQuestionMarkASequence) {
+  const std::pair<const char*, const char*> utf8Cases[] = {
+      {"a\xC0\x80" "b", "a?b"},           // overlong
+      {"\xED\xA0\x80x", "?x"},            // an encoded surrogate
+      {"\xE3\x81" "A", "?A"},              // cut short by an ASCII byte
+      {"\x80\x80", "??"},                  // stray continuation bytes
+      {"\xF8\x88\x80\x80\x80", "??"},  // five-byte form: four, then one stray
+      {"\xF4\x90\x80\x80", "?"},         // above U+10FFFF
+  };
+  for (const auto& [in, out] : utf8Cases) EXPECT_EQ(Utf8ToCp932(in), out) << in;
+  // A lone surrogate costs only itself, never the character after it.
+  EXPECT_EQ(Utf16ToCp932(u"A\xD83D\x6771"), "A?\x93\x8C");
+  EXPECT_EQ(Utf16ToCp932(u"\xDE00\xD83D"), "??");
 }
 
 TEST(Cp932, RoundTripNormalisesLikeWindows) {
