@@ -65,11 +65,10 @@ size_t LastRecordEnd(std::string_view text) {
   }
 }
 
-std::string DecodeCp932Piece(std::string_view piece, uint64_t* undecodable) {
+void DecodeCp932Piece(std::string& piece, uint64_t* undecodable) {
   size_t bad = 0;
-  std::string text = RoundTripCp932(piece, &bad);
+  RoundTripCp932InPlace(piece, &bad);
   *undecodable += bad;
-  return text;
 }
 
 BookReader::BookReader(const std::filesystem::path& path, InputEncoding wanted, size_t pieceBytes)

@@ -68,9 +68,9 @@ class BookReader {
   uint64_t size_ = 0;
 };
 
-// Decodes a piece of a cp932 book as the whole book would be (see RoundTripCp932); adds the bytes
-// that did not decode to *undecodable.
-std::string DecodeCp932Piece(std::string_view piece, uint64_t* undecodable);
+// Decodes a piece of a cp932 book in place as the whole book would be (see RoundTripCp932); adds
+// the bytes that did not decode to *undecodable.
+void DecodeCp932Piece(std::string& piece, uint64_t* undecodable);
 
 // Where a piece of text may end: just after the last line break at which no quoted field is open
 // (the quotes before it are even), counting from the start of text, which must be such a place.

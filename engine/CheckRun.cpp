@@ -46,6 +46,11 @@ const PrefectureTable& CheckRun::Table(size_t i) {
   });
 }
 
+const PrefectureTable* CheckRun::TableIfRead(size_t i) const {
+  const auto& once = tables_[i];
+  return once.done.load(std::memory_order_acquire) ? once.value.get() : nullptr;
+}
+
 int CheckRun::StartLevel() {
   return Get(startLevel_, [&](int& level) {
     level = MatchModeStartLevel(mode_ ? *mode_ : sources_.mode());

@@ -53,6 +53,9 @@ class CheckRun {
   // The table of prefecture i. Throws PlatformError when its work file cannot be read.
   const PrefectureTable& Table(size_t i);
 
+  // The table of prefecture i when it has been read already, else nullptr (never reads it).
+  const PrefectureTable* TableIfRead(size_t i) const;
+
   // The start level of the matching (0, 1 or 4). Throws PlatformError when the settings file
   // cannot be read or written.
   int StartLevel();

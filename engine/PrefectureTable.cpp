@@ -121,10 +121,38 @@ void PrefectureTable::Parse(std::string bytes) {
   const uint64_t mask = slots_.size() - 1;
   for (size_t i = 0; i < packedCount_; ++i) {
     if (i > 0 && entries_[i].key == entries_[i - 1].key) continue;
-    uint64_t s = Hash(entries_[i].key) & mask;
+    const uint64_t hash = Hash(entries_[i].key);
+    uint64_t s = hash & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = static_cast<uint32_t>(i + 1);
+    slots_[s] = (hash & kFingerprint) | (i + 1);
   }
+}
+
+void PrefectureTable::Prefetch(uint64_t key, int round) const {
+  if (slots_.empty()) return;
+  const uint64_t hash = Hash(key);
+  const uint64_t mask = slots_.size() - 1;
+  if (round == 0) {
+    __builtin_prefetch(&slots_[hash & mask]);
+    return;
+  }
+  uint64_t slot = 0;
+  for (uint64_t t = hash & mask; slots_[t] != 0; t = (t + 1) & mask) {
+    if ((slots_[t] & kFingerprint) == (hash & kFingerprint)) {
+      slot = slots_[t];
+      break;
+    }
+  }
+  if (slot == 0) return;  // not in this table
+  const Entry& entry = entries_[(slot & ~kFingerprint) - 1];
+  if (round == 1) {
+    __builtin_prefetch(&entry);
+    return;
+  }
+  if (entry.key != key) return;  // a neighbour's slot: the lookup probes further anyway
+  const char* line = text_.data() + entry.offset;
+  __builtin_prefetch(line + entry.cityStart);
+  __builtin_prefetch(line + entry.townStart + entry.townLength);
 }
 
 std::string_view PrefectureTable::LineText(uint32_t offset) const {
@@ -136,9 +164,13 @@ std::pair<uint32_t, uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
   size_t first = entries_.size();
   if (key.packed) {
     const uint64_t mask = slots_.size() - 1;
-    for (uint64_t s = Hash(key.value) & mask; slots_[s] != 0; s = (s + 1) & mask) {
-      if (entries_[slots_[s] - 1].key == key.value) {
-        first = slots_[s] - 1;
+    const uint64_t hash = Hash(key.value);
+    // The fingerprint spares most probes a look at an entry (another cache line).
+    for (uint64_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
+      if ((slots_[s] & kFingerprint) != (hash & kFingerprint)) continue;
+      const size_t entry = (slots_[s] & ~kFingerprint) - 1;
+      if (entries_[entry].key == key.value) {
+        first = entry;
         break;
       }
     }

@@ -34,6 +34,11 @@ class PrefectureTable {
   // PostalCodeKey(code).
   std::pair<uint32_t, uint32_t> Find(const PostalCodeKey& key, std::string_view code) const;
 
+  // Asks for the memory a lookup of a packed key touches, so that a batch of lookups waits for it
+  // once instead of once a lookup: round 0 the key's hash slot, round 1 (the slot loaded by now)
+  // its first entry, round 2 (the entry loaded) that entry's line. Changes nothing else.
+  void Prefetch(uint64_t key, int round) const;
+
   // The line of an entry. scratch is used for the rare lines that are split again.
   Line Get(uint32_t entry, CommaFields& scratch) const;
 
@@ -62,7 +67,10 @@ class PrefectureTable {
   std::vector<Entry>
       entries_;  // packed codes by key, then longer codes by text; each in file order
   size_t packedCount_ = 0;
-  std::vector<uint32_t> slots_;  // hash of the packed codes: first entry + 1, 0 for a free slot
+  // Hash of the packed codes: the high half of the key's hash, and first entry + 1 in the low
+  // half; 0 for a free slot.
+  static constexpr uint64_t kFingerprint = 0xFFFFFFFF00000000ull;
+  std::vector<uint64_t> slots_;
   size_t firstEmptyLine_ = std::string_view::npos;
 };
 

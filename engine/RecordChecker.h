@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,18 @@ class RecordChecker {
   const std::string& Check(const std::array<std::string, 5>& fields, std::exception_ptr& failure);
   // The verdict of the last Check that gave one.
   Verdict LastVerdict() const { return verdict_; }
+
+  // Checks of a batch of records go faster when the memory of their lookups is asked for ahead:
+  // take a hint for each record's postal code field, then Prefetch rounds 0, 1 and 2 of all the
+  // batch's hints, each round over the whole batch, then check them. Nothing changes but the time:
+  // a field with other characters than digits (either width), blanks and hyphens, or a prefecture
+  // not read yet, is left out.
+  struct LookUpHint {
+    std::span<const uint32_t> prefectures;  // whose tables may hold the code
+    uint64_t key = 0;
+  };
+  LookUpHint HintFor(std::string_view postalField) const;
+  void Prefetch(const LookUpHint& hint, int round) const;
 
   // Looks up a normalised code: fills the candidates and the converted address. Throws
   // PlatformError when a work file cannot be read.

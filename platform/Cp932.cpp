@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace norven {
@@ -223,38 +224,50 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
-std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
+void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   size_t bad = 0;
   const auto& table = RoundTrip().pair;
-  std::string out;
-  out.resize(cp932.size());
-  size_t o = 0;
-  const size_t n = cp932.size();
+  char* const data = text.data();
+  const size_t n = text.size();
+  size_t o = 0;  // never after i: no form is longer than what it comes from
   for (size_t i = 0; i < n;) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
+    // Runs of ASCII eight bytes at a time: they stay as they are.
+    uint64_t eight;
+    if (i + 8 <= n && (std::memcpy(&eight, data + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      if (o != i) std::memmove(data + o, data + i, 8);
+      i += 8;
+      o += 8;
+      continue;
+    }
+    const auto b = static_cast<unsigned char>(data[i]);
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
-      out[o++] = static_cast<char>(b);
+      data[o++] = static_cast<char>(b);
       ++i;
       continue;
     }
-    if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(cp932[i + 1])) {
-      const uint16_t back = table[(b << 8) | static_cast<unsigned char>(cp932[i + 1])];
+    if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(data[i + 1])) {
+      const uint16_t back = table[(b << 8) | static_cast<unsigned char>(data[i + 1])];
       if (back != 0) {
-        out[o++] = static_cast<char>(back >> 8);
-        out[o++] = static_cast<char>(back & 0xFF);
+        data[o++] = static_cast<char>(back >> 8);
+        data[o++] = static_cast<char>(back & 0xFF);
       } else {
-        out[o++] = '?';
+        data[o++] = '?';
         bad += 2;
       }
       i += 2;
       continue;
     }
-    out[o++] = '?';
+    data[o++] = '?';
     ++bad;
     ++i;
   }
-  out.resize(o);
+  text.resize(o);
   if (undecodable != nullptr) *undecodable += bad;
+}
+
+std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
+  std::string out(cp932);
+  RoundTripCp932InPlace(out, undecodable);
   return out;
 }
 

@@ -26,6 +26,8 @@ std::u16string Cp932ToUtf16(std::string_view cp932);
 // so it is cheap enough for whole address books.
 // When undecodable is given, the number of input bytes that became "?" is added to it.
 std::string RoundTripCp932(std::string_view cp932, size_t* undecodable = nullptr);
+// The same in place: large texts need no second buffer.
+void RoundTripCp932InPlace(std::string& text, size_t* undecodable = nullptr);
 
 // The cp932 code of a Unicode character in the form Windows writes it: below 0x100 a single byte
 // (ASCII, half-width katakana), else lead << 8 | trail; 0 when cp932 lacks the character. Decoding

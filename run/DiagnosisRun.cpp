@@ -3,12 +3,14 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 #include "addressbook/AddressBook.h"
@@ -52,16 +54,78 @@ class PieceWorker {
   PieceWorker(CheckRun& run, const ColumnMap& map, const ExportStream* out)
       : checker_(run), map_(map), out_(out) {}
 
-  // One record line; false once the piece has stopped.
-  bool Record(std::string_view line, PieceResult& result) {
+  // The record lines of a batch, in order; false once the piece has stopped. The rows are built
+  // and the lookups' memory asked for first, for the whole batch, so that the checks find it there.
+  bool Batch(std::span<const std::string_view> lines, PieceResult& result) {
+    size_t built = 0;
+    for (; built < lines.size(); ++built) {
+      try {
+        BuildRow(lines[built], map_, fields_, built_[built]);
+      } catch (const std::exception&) {
+        break;  // a column beyond the line's fields: reported when its turn comes
+      }
+      hints_[built] = checker_.HintFor(built_[built].recordFields[0]);
+      checker_.Prefetch(hints_[built], 0);
+    }
+    for (int round = 1; round <= 2; ++round)
+      for (size_t k = 0; k < built; ++k) checker_.Prefetch(hints_[k], round);
+    for (size_t k = 0; k < built; ++k)
+      if (!Record(built_[k], result)) return false;
+    if (built == lines.size()) return true;
+    result.end = RunEnd::FormatError;
+    result.stopAt = result.recordLines++;
+    return false;
+  }
+
+  void Work(const std::vector<std::string>* lines, Piece& piece, bool decoded, PieceResult& result) {
+    std::array<std::string_view, kBatch> batch;
+    size_t pending = 0;
+    if (lines != nullptr) {
+      result.rows.reserve(piece.count);
+      for (size_t i = piece.first; i < piece.first + piece.count; ++i) {
+        batch[pending++] = (*lines)[i];
+        if (pending == kBatch || i + 1 == piece.first + piece.count) {
+          if (!Batch(std::span(batch.data(), pending), result)) return;
+          pending = 0;
+        }
+      }
+      return;
+    }
+    result.exportText.reserve(piece.bytes.size() * 3 / 2);
+    if (!decoded) DecodeCp932Piece(piece.bytes, &result.undecodable);
+    const std::string text = std::move(piece.bytes);
+    std::string().swap(piece.bytes);
+    bool going = true;
+    cutter_.Cut(text, [&](std::string_view line) {
+      if (!going) return;
+      if (result.recordLines == 0 && piece.skipFirstRecord) {
+        result.recordLines = 1;
+        result.skippedHeader = true;
+        return;
+      }
+      // The cutter reuses its line's room: the batch keeps copies.
+      batch[pending] = lineCopies_[pending].assign(line);
+      if (++pending == kBatch) {
+        going = Batch(std::span(batch.data(), pending), result);
+        pending = 0;
+      }
+    });
+    if (going && pending > 0) Batch(std::span(batch.data(), pending), result);
+    if (out_->encode && !decoded) out_->encode(result.exportText);
+  }
+
+ private:
+  static constexpr size_t kBatch = 16;
+
+  // One record whose row is built; false once the piece has stopped.
+  bool Record(const BuiltRow& built, PieceResult& result) {
     const size_t local = result.recordLines++;
     std::exception_ptr failure;
     const std::string* outcome = nullptr;
     try {
-      BuildRow(line, map_, fields_, built_);
-      outcome = &checker_.Check(built_.recordFields, failure);
+      outcome = &checker_.Check(built.recordFields, failure);
     } catch (const std::exception&) {
-      // A column beyond the line's fields, or anything the check lets through.
+      // Anything the check lets through.
       result.end = RunEnd::FormatError;
       result.stopAt = local;
       return false;
@@ -75,46 +139,23 @@ class PieceWorker {
     result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
     if (out_ == nullptr) {
       std::string& row = result.rows.emplace_back();
-      row.reserve(built_.row.size() + outcome->size());
-      row.append(built_.row).append(*outcome);
+      row.reserve(built.row.size() + outcome->size());
+      row.append(built.row).append(*outcome);
     } else {
-      row_.assign(built_.row).append(*outcome);
+      row_.assign(built.row).append(*outcome);
       if (AppendExportLine(result.exportText, row_, out_->choice, exportFields_, out_->columns))
         result.exportText.append("\r\n");
     }
     return true;
   }
 
-  void Work(const std::vector<std::string>* lines, Piece& piece, bool decoded, PieceResult& result) {
-    if (lines != nullptr) {
-      result.rows.reserve(piece.count);
-      for (size_t i = piece.first; i < piece.first + piece.count; ++i)
-        if (!Record((*lines)[i], result)) return;
-      return;
-    }
-    result.exportText.reserve(piece.bytes.size() * 3 / 2);
-    const std::string text =
-        decoded ? std::move(piece.bytes) : DecodeCp932Piece(piece.bytes, &result.undecodable);
-    std::string().swap(piece.bytes);
-    bool going = true;
-    cutter_.Cut(text, [&](std::string_view line) {
-      if (!going) return;
-      if (result.recordLines == 0 && piece.skipFirstRecord) {
-        result.recordLines = 1;
-        result.skippedHeader = true;
-        return;
-      }
-      going = Record(line, result);
-    });
-    if (out_->encode && !decoded) out_->encode(result.exportText);
-  }
-
- private:
   RecordChecker checker_;
   const ColumnMap& map_;
   const ExportStream* out_;
   CommaFields fields_;
-  BuiltRow built_;
+  std::array<BuiltRow, kBatch> built_;
+  std::array<RecordChecker::LookUpHint, kBatch> hints_;
+  std::array<std::string, kBatch> lineCopies_;
   std::string row_;
   CommaFields exportFields_;
   RecordLineCutter cutter_;

@@ -198,8 +198,9 @@ TEST_F(DiagnosisRunTest, StreamedRunNamesTheRecordLineThatStopsIt) {
   const std::filesystem::path book = dir_ / "book.csv";
   // Record lines: 0 header, 1, 2 (spread over two physical lines), 3 without the address column.
   test::WriteBytes(book, S("h\r\n\r\na,9990001,x,\r\n\"b\r\nc\",9990001,y,\r\n\r\n1\r\nz,9990001,q,\r\n"));
-  for (size_t jobs : {1, 2}) {
-    BookReader reader(book, InputEncoding::Auto, 8);
+  // Small pieces, and one piece that holds the whole book (its records checked as one batch).
+  for (const auto& [jobs, pieceBytes] : {std::pair<size_t, size_t>{1, 8}, {2, 8}, {1, 1 << 20}}) {
+    BookReader reader(book, InputEncoding::Auto, pieceBytes);
     ExportStream out;
     std::string written;
     out.write = [&](std::string_view piece) { written.append(piece); };
