@@ -214,13 +214,48 @@ std::u16string Cp932ToUtf16(std::string_view cp932) {
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-  std::string out;
-  out.reserve(cp932.size() * 3 / 2);
-  for (size_t i = 0; i < cp932.size();) {
+  // Written through a pointer, the room grown when less than one character's is left: exports of
+  // whole books go through here.
+  const auto& pairs = Decoder().pair;
+  const size_t n = cp932.size();
+  std::string out(n + n / 2 + 8, '\0');
+  char* o = out.data();
+  for (size_t i = 0; i < n;) {
+    if (static_cast<size_t>(out.data() + out.size() - o) < 3) {
+      const size_t used = static_cast<size_t>(o - out.data());
+      out.resize(out.size() + (n - i) * 3 / 2 + 8);
+      o = out.data() + used;
+    }
+    const auto b = static_cast<unsigned char>(cp932[i]);
     char16_t u;
-    i += DecodeOne(cp932, i, u);
-    AppendUtf8(out, u);
+    if (b < 0x80) {
+      *o++ = static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    if (b >= 0xA1 && b <= 0xDF) {
+      u = static_cast<char16_t>(0xFF61 + (b - 0xA1));
+      ++i;
+    } else if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(cp932[i + 1])) {
+      u = pairs[(b << 8) | static_cast<unsigned char>(cp932[i + 1])];
+      if (u == 0) u = kReplacement;  // an undefined pair is one unknown character
+      i += 2;
+    } else {
+      u = kReplacement;
+      ++i;
+    }
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 
