@@ -95,6 +95,13 @@ struct Tables {
   DecodeTable decode;
   RoundTripTable roundTrip{decode};
   EncodeTable encode{decode, roundTrip};
+  // One bit a pair: it comes back as itself. 8 KiB, so that whole books check against it in the
+  // fastest cache.
+  std::array<uint64_t, 1024> stable{};
+  Tables() {
+    for (int code = 0; code < 65536; ++code)
+      if (roundTrip.pair[code] == code) stable[code >> 6] |= uint64_t{1} << (code & 63);
+  }
 };
 
 const Tables& AllTables() {
@@ -262,6 +269,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   size_t bad = 0;
   const auto& table = RoundTrip().pair;
+  const auto& stable = AllTables().stable;
   char* const data = text.data();
   const size_t n = text.size();
   size_t o = 0;  // never after i: no form is longer than what it comes from
@@ -281,7 +289,17 @@ void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
       continue;
     }
     if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(data[i + 1])) {
-      const uint16_t back = table[(b << 8) | static_cast<unsigned char>(data[i + 1])];
+      const unsigned code = (b << 8) | static_cast<unsigned char>(data[i + 1]);
+      if ((stable[code >> 6] >> (code & 63)) & 1) {
+        if (o != i) {
+          data[o] = data[i];
+          data[o + 1] = data[i + 1];
+        }
+        o += 2;
+        i += 2;
+        continue;
+      }
+      const uint16_t back = table[code];
       if (back != 0) {
         data[o++] = static_cast<char>(back >> 8);
         data[o++] = static_cast<char>(back & 0xFF);

@@ -67,10 +67,16 @@ class PieceWorker {
       hints_[built] = checker_.HintFor(built_[built].recordFields[0]);
       checker_.Prefetch(hints_[built], 0);
     }
-    for (int round = 1; round <= 2; ++round)
-      for (size_t k = 0; k < built; ++k) checker_.Prefetch(hints_[k], round);
-    for (size_t k = 0; k < built; ++k)
+    // The later rounds run a few records ahead of the checks, so that each load has a check's
+    // time to arrive.
+    constexpr size_t kEntryAhead = 8, kLineAhead = 4;
+    for (size_t k = 0; k < std::min(built, kEntryAhead); ++k) checker_.Prefetch(hints_[k], 1);
+    for (size_t k = 0; k < std::min(built, kLineAhead); ++k) checker_.Prefetch(hints_[k], 2);
+    for (size_t k = 0; k < built; ++k) {
+      if (k + kEntryAhead < built) checker_.Prefetch(hints_[k + kEntryAhead], 1);
+      if (k + kLineAhead < built) checker_.Prefetch(hints_[k + kLineAhead], 2);
       if (!Record(built_[k], result)) return false;
+    }
     if (built == lines.size()) return true;
     result.end = RunEnd::FormatError;
     result.stopAt = result.recordLines++;
