@@ -148,8 +148,8 @@ class PieceWorker {
       row.reserve(built.row.size() + outcome->size());
       row.append(built.row).append(*outcome);
     } else {
-      row_.assign(built.row).append(*outcome);
-      if (AppendExportLine(result.exportText, row_, out_->choice, exportFields_, out_->columns))
+      if (AppendExportLine(result.exportText, built.row, *outcome, out_->choice, exportFields_, row_,
+                           out_->columns))
         result.exportText.append("\r\n");
     }
     return true;

@@ -110,6 +110,49 @@ bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaF
   return AppendRowIfTaken(out, row, choice, fields, columns);
 }
 
+bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
+                      CommaFields& fields, std::string& scratch, size_t columns) {
+  if (HasSplitSpecialByte(front, false) || HasSplitSpecialByte(back, false)) {
+    scratch.assign(front).append(back);
+    return AppendRowIfTaken(out, scratch, choice, fields, columns);
+  }
+  // No white space, NUL or quote anywhere (nearly every row): the fields are cut at commas only,
+  // as AppendRowIfTaken cuts them, and the line is written from the two parts without joining
+  // them first. Positions count through front, then back.
+  const size_t total = front.size() + back.size();
+  size_t verdictStart = std::string_view::npos, verdictEnd = total, cut = total;
+  size_t commas = 0;
+  for (int second = 0; second < 2; ++second) {
+    const std::string_view part = second ? back : front;
+    const size_t base = second ? front.size() : 0;
+    for (size_t i = 0; commas < columns;) {
+      const void* comma = std::memchr(part.data() + i, ',', part.size() - i);
+      if (comma == nullptr) break;
+      i = static_cast<size_t>(static_cast<const char*>(comma) - part.data());
+      ++commas;
+      if (commas == kVerdictField - 1) verdictStart = base + i + 1;
+      if (commas == kVerdictField) verdictEnd = base + i;
+      if (commas == columns) cut = base + i;
+      ++i;
+    }
+  }
+  auto piece = [&](size_t from, size_t to) {  // [from, to) of the row, from one part or both
+    if (to <= front.size()) return front.substr(from, to - from);
+    if (from >= front.size()) return back.substr(from - front.size(), to - from);
+    scratch.assign(front.substr(from)).append(back.substr(0, to - front.size()));
+    return std::string_view(scratch);
+  };
+  const size_t end = std::min(cut, verdictEnd);
+  const std::string_view verdict =
+      verdictStart == std::string_view::npos
+          ? std::string_view()
+          : piece(verdictStart, end >= verdictStart ? end : total);
+  if (!TakesVerdict(choice, verdict)) return false;
+  out.append(front.substr(0, std::min(cut, front.size())));
+  if (cut > front.size()) out.append(back.substr(0, cut - front.size()));
+  return true;
+}
+
 std::string ExportHeaderLine(size_t columns) {
   std::string header;
   for (const auto& title : ResultColumnTitles(columns)) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/CommaFields.h"
 #include "platform/PlatformError.h"
 #include "run/Export.h"
 #include "tests/support/FileSizeLimit.h"
@@ -93,6 +94,38 @@ TEST(QuoteExportLine, QuotesCommasAndQuotesOnly) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(QuoteExportLine(c.row), c.line) << U(c.row);
+}
+
+// A row handed over in two parts gives the line the joined row gives, wherever it is cut, for
+// every choice and both column counts.
+TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
+  const std::string rows[] = {
+      S(",,100-0001,甲県,,,,甲県乙市,ＯＫ！"),
+      S("a,,1,b,,,,c,住所アンマッチ！,100-0001／100-0002"),
+      S("\"a b\",,1,\"x,y\",,,,c,住所変換エラー！"),
+      S("1,2,3,4,5,6,7,8,一部を除きＯＫ！,10,11"),
+      S("1,2,3,4,5,6,7,8,\"ＯＫ！\",10"),
+      "1,2,3,4,5,6,7,8",
+      "a,b",
+      "",
+  };
+  for (const std::string& row : rows) {
+    for (size_t at = 0; at <= row.size(); ++at) {
+      for (size_t columns : {kResultColumns, kTolerantResultColumns}) {
+        for (int choice = 1; choice <= 7; ++choice) {
+          std::string joined, parts, scratch;
+          CommaFields fields;
+          const bool took = AppendExportLine(joined, row, choice, fields, columns);
+          EXPECT_EQ(AppendExportLine(parts, std::string_view(row).substr(0, at),
+                                     std::string_view(row).substr(at), choice, fields, scratch,
+                                     columns),
+                    took)
+              << U(row) << " cut at " << at;
+          EXPECT_EQ(parts, joined) << U(row) << " cut at " << at;
+        }
+      }
+    }
+  }
 }
 
 class ExportLinesTest : public ::testing::Test {
