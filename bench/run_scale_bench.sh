@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# norven-check at scale: the generator's 1,000,000-record book and the same records ten times
-# (10,000,000), with --jobs 1 and the default, against an earlier build, each time beside the raw
+# norven-check at scale: the generator's 1,000,000-record book, its first 100,000 records and the
+# same records ten times (10,000,000), with --jobs 1 and the default, against an earlier build, each time beside the raw
 # pass of the same run (reading the book once and writing one file of the export's size).
 #
 #   run_scale_bench.sh NEW_CHECK OLD_CHECK KEN_ALL_ZIP WORK_DIR [RUNS]
@@ -15,6 +15,7 @@ mkdir -p "$work/data"
 [[ -f $work/book1m.csv ]] ||
   python3 "$here/gen_address_book.py" "$work/data/KEN_ALL.CSV" "$work/book1m.csv" \
     --records 1000000 --seed 7
+[[ -f $work/book100k.csv ]] || head -n 100001 "$work/book1m.csv" >"$work/book100k.csv"
 [[ -f $work/book10m.csv ]] ||
   { head -1 "$work/book1m.csv"; for _ in $(seq 10); do tail -n +2 "$work/book1m.csv"; done; } \
     >"$work/book10m.csv"
@@ -31,11 +32,11 @@ timed() {
 
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p'), $(date -u '+%Y-%m-%d %H:%M') UTC," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
-for size in 1m 10m; do
+for size in 100k 1m 10m; do
   book=$work/book$size.csv
   "$new" "${args[@]}" "$book" >"$work/export.csv"  # warms the page cache; the raw pass writes this
   builds=("new --jobs 1" "new default")
-  [[ $size == 1m || ${SCALE_OLD_10M:-0} == 1 ]] && builds=("old" "${builds[@]}")
+  [[ $size != 10m || ${SCALE_OLD_10M:-0} == 1 ]] && builds=("old" "${builds[@]}")
   for build in "${builds[@]}"; do
     walls=() cpus=() peaks=() raws=()
     for ((i = 0; i < runs; i++)); do
