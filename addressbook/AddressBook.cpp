@@ -176,9 +176,14 @@ void SplitItems(std::string_view line, std::vector<Item>& items) {
   }
 }
 
+// Whether a line is its own record line: no blank and no doubled quote to normalise.
+bool IsRecordLineAsIs(std::string_view line) {
+  return FindByte(line, 0, ' ') == line.size() && !HasDoubledQuote(line);
+}
+
 void AppendNormalisedLine(std::string& out, std::string_view line, std::vector<Item>& items,
                           std::string& value) {
-  if (FindByte(line, 0, ' ') == line.size() && !HasDoubledQuote(line)) {
+  if (IsRecordLineAsIs(line)) {
     out.append(line);
     return;
   }
@@ -223,6 +228,10 @@ std::string NormaliseCsvText(std::string_view text) {
 void RecordLineCutter::Cut(std::string_view text,
                            const std::function<void(std::string_view)>& onLine) {
   ForEachJoinedLine(text, scratch_, [&](std::string_view line) {
+    if (IsRecordLineAsIs(line)) {
+      onLine(line);
+      return;
+    }
     line_.clear();
     AppendNormalisedLine(line_, line, items_, value_);
     onLine(line_);

@@ -25,7 +25,9 @@ LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding want
 std::vector<std::string> LoadAddressBook(const std::filesystem::path& path);
 
 // Cuts decoded text (whole physical lines, as a BookReader piece holds them) into its record
-// lines, in order. Reuses its scratch space from one call to the next.
+// lines, in order. Reuses its scratch space from one call to the next. A record line handed over
+// is valid until the next one, or as long as text when it lies within text (a line that needed
+// no change: most do).
 class RecordLineCutter {
  public:
   void Cut(std::string_view text, const std::function<void(std::string_view recordLine)>& onLine);

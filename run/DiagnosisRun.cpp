@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -109,8 +110,11 @@ class PieceWorker {
         result.skippedHeader = true;
         return;
       }
-      // The cutter reuses its line's room: the batch keeps copies.
-      batch[pending] = lineCopies_[pending].assign(line);
+      // A line outside the text lives in the cutter's room, reused for the next: kept as a copy.
+      const std::less<const char*> before;
+      const bool inText =
+          !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
+      batch[pending] = inText ? line : std::string_view(lineCopies_[pending].assign(line));
       if (++pending == kBatch) {
         going = Batch(std::span(batch.data(), pending), result);
         pending = 0;
