@@ -63,31 +63,9 @@ void RecordChecker::AddCandidate(const std::string& prefecture, const Prefecture
 }
 
 RecordChecker::LookUpHint RecordChecker::HintFor(std::string_view postalField) const {
-  // The digits of the field, as the code's normalisation takes them, for the usual forms.
-  char digits[kCodeLength];
-  size_t n = 0;
-  for (size_t i = 0; i < postalField.size(); ++i) {
-    char digit = postalField[i];
-    if ((digit & 0x80) != 0) {  // a full-width digit, hyphen or blank; anything else: no hint
-      if (i + 1 == postalField.size()) return {};
-      const auto lead = static_cast<unsigned char>(digit);
-      const auto trail = static_cast<unsigned char>(postalField[++i]);
-      if (lead == 0x82 && trail >= 0x4F && trail <= 0x58)
-        digit = static_cast<char>('0' + (trail - 0x4F));
-      else if (lead == 0x81 && (trail == 0x7C || trail == 0x5D || trail == 0x40))
-        continue;  // －, ‐, ideographic space
-      else
-        return {};
-    }
-    if (digit >= '0' && digit <= '9') {
-      if (n == kCodeLength) return {};
-      digits[n++] = digit;
-    } else if (digit == 0) {
-      return {};
-    }
-  }
-  if (n != kCodeLength) return {};
-  const PostalCodeKey key(std::string_view(digits, n));
+  const std::string code = NormalisePostalCode(postalField);  // short: no allocation
+  if (code.size() != kCodeLength) return {};
+  const PostalCodeKey key(code);
   const PostalIndex& index = run_->Index();
   if (!index.packedRanges) return {};
   return {index.packedRanges->Holding(key.value), key.value};

@@ -41,8 +41,7 @@ class RecordChecker {
   // Checks of a batch of records go faster when the memory of their lookups is asked for ahead:
   // take a hint for each record's postal code field, then Prefetch rounds 0, 1 and 2 of all the
   // batch's hints, each round over the whole batch, then check them. Nothing changes but the time:
-  // a field with other characters than digits (either width), blanks and hyphens, or a prefecture
-  // not read yet, is left out.
+  // a code that does not convert, or a prefecture not read yet, is left out.
   struct LookUpHint {
     std::span<const uint32_t> prefectures;  // whose tables may hold the code
     uint64_t key = 0;
