@@ -32,9 +32,9 @@ class PrintSink : public norven::MessageSink {
   }
 };
 
-size_t TableHash(const std::vector<std::string>& table) {
+size_t TableHash(const norven::ResultTable& table) {
   size_t h = table.size();
-  for (const auto& row : table) h = h * 1000003u ^ std::hash<std::string>{}(row);
+  for (std::string_view row : table) h = h * 1000003u ^ std::hash<std::string_view>{}(row);
   return h;
 }
 

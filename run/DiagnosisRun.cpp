@@ -37,7 +37,7 @@ struct Piece {
 
 // What the checks of one piece gave.
 struct PieceResult {
-  std::vector<std::string> rows;  // list runs
+  ResultTable rows;               // list runs
   std::string exportText;         // streamed runs
   std::vector<uint8_t> verdicts;  // per record kept
   size_t recordLines = 0;         // record lines of the piece, a header line included
@@ -148,9 +148,7 @@ class PieceWorker {
     }
     result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
     if (out_ == nullptr) {
-      std::string& row = result.rows.emplace_back();
-      row.reserve(built.row.size() + outcome->size());
-      row.append(built.row).append(*outcome);
+      result.rows.push_back(built.row, *outcome);
     } else {
       if (AppendExportLine(result.exportText, built.row, *outcome, out_->choice, exportFields_, row_,
                            out_->columns))
@@ -242,13 +240,17 @@ class PieceRunner {
   void Run(const std::function<bool(PieceResult&)>& consume) {
     if (jobs_ == 1) {
       PieceWorker worker(*run_, map_, out_);
+      ResultTable spare;  // one piece's rows, kept for the next piece (a piece is one record)
       for (;;) {
         Piece piece;
         PieceResult result;
+        result.rows = std::move(spare);
         if (!source_.Take(piece, result.bytesRead)) return;
         if (lines_ != nullptr) program_.LetPendingEventsRun();
         Finish(worker, piece, result);
         if (!consume(result)) return;
+        spare = std::move(result.rows);
+        spare.clear();
       }
     }
     for (size_t t = 0; t < jobs_; ++t) threads_.emplace_back([this] { WorkLoop(); });
@@ -376,7 +378,7 @@ bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, s
 }
 
 RunResult Stopped(RunResult&& result) {
-  std::vector<std::string>().swap(result.table);
+  result.table = ResultTable();
   return std::move(result);
 }
 
@@ -404,13 +406,15 @@ RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
   PieceRunner runner(program, source, &lines, map, nullptr, jobs);
   size_t base = start;
   runner.Run([&](PieceResult& piece) {
-    const bool going = TakeRecords(program, owner, piece, base, false, callbacks, result,
-                                   [&](size_t k, size_t line) {
-                                     result.table.push_back(std::move(piece.rows[k]));
-                                     if (callbacks.progress) callbacks.progress(line, n);
-                                   },
-                                   jobs > 1);
+    const bool going = TakeRecords(
+        program, owner, piece, base, false, callbacks, result,
+        [&](size_t, size_t line) {
+          if (callbacks.progress) callbacks.progress(line, n);
+        },
+        jobs > 1);
     base += piece.recordLines;
+    // A run that stops here keeps no table, so the piece's rows go in only when all were kept.
+    if (going) result.table.append(piece.rows);
     return going;
   });
   if (result.end != RunEnd::Completed) return Stopped(std::move(result));

@@ -12,6 +12,7 @@
 #include "addressbook/ColumnMap.h"
 #include "platform/MessageSink.h"
 #include "run/ResultRow.h"
+#include "run/ResultTable.h"
 
 namespace norven {
 
@@ -23,8 +24,8 @@ enum class RunEnd { Completed, Cancelled, FormatError, ExceptionMarker, ReadErro
 
 struct RunResult {
   RunEnd end = RunEnd::Completed;
-  std::vector<std::string> table;  // title placeholder + one result row per record (Completed;
-                                   // list runs only)
+  // Title placeholder + one result row per record (Completed; list runs only).
+  ResultTable table;
   size_t lineIndex = 0;            // the record line (0-based, header included) that stopped it
   uint64_t records = 0;            // records checked and kept (header not counted)
   std::array<uint64_t, 4> verdicts{};  // how many of each Verdict (by its number)

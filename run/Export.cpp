@@ -169,7 +169,7 @@ std::string QuoteExportLine(std::string_view row, size_t columns) {
   return out;
 }
 
-std::vector<std::string> BuildExportLines(const std::vector<std::string>& resultTable, int choice,
+std::vector<std::string> BuildExportLines(const ResultTable& resultTable, int choice,
                                           size_t columns) {
   std::vector<std::string> lines = {ExportHeaderLine(columns)};
   CommaFields fields;
@@ -181,18 +181,15 @@ std::vector<std::string> BuildExportLines(const std::vector<std::string>& result
   return lines;
 }
 
-std::string BuildExportText(const std::vector<std::string>& resultTable, int choice,
-                            size_t columns) {
-  size_t size = 0;
-  for (const auto& row : resultTable) size += row.size() + 2;
+std::string BuildExportText(const ResultTable& resultTable, int choice, size_t columns) {
   std::string text;
-  text.reserve(size + 128);
+  text.reserve(static_cast<size_t>(resultTable.Bytes()) + 2 * resultTable.size() + 128);
   WriteExportText(resultTable, choice, 1 << 20,
                   [&text](std::string_view piece) { text.append(piece); }, columns);
   return text;
 }
 
-void WriteExportText(const std::vector<std::string>& resultTable, int choice, size_t pieceBytes,
+void WriteExportText(const ResultTable& resultTable, int choice, size_t pieceBytes,
                      const std::function<void(std::string_view)>& write, size_t columns) {
   std::string piece = ExportHeaderLine(columns) + "\r\n";
   piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);

@@ -6,6 +6,7 @@
 
 #include "addressbook/BookText.h"
 #include "platform/MessageSink.h"
+#include "run/ResultTable.h"
 
 class QComboBox;
 class QGroupBox;
@@ -28,9 +29,9 @@ class TResultForm : public QWidget {
   // Replaces the shown results by a result table (title placeholder first), as the run built it.
   // book: how the address book was decoded; the grid and the export show its text as read.
   // columns: ResultTableModel::kColumns, or kMostColumns for a run with the tolerant setting.
-  void SetResultTable(std::vector<std::string> table, BookText book = BookText(),
+  void SetResultTable(ResultTable table, BookText book = BookText(),
                       int columns = 9 /* ResultTableModel::kColumns */);
-  const std::vector<std::string>& ResultLines() const;
+  const ResultTable& ResultLines() const;
   // Called when a run starts. A closed window's rows can no longer be seen (only a completed run
   // shows the window again, with its own rows): they are dropped, so that the run's table does
   // not have to fit beside them. An open window keeps showing its rows.

@@ -75,12 +75,13 @@ TEST_F(DiagnosisRunTest, CompletedRunBuildsOneRowPerRecord) {
   const RunResult result = Run(lines, true);
   ASSERT_EQ(result.end, RunEnd::Completed);
   EXPECT_EQ(result.table,
-            (V{TitlePlaceholder(),
-               S("\"山田 太郎\",,〒999-0001,甲県乙市丙町1-2,\"ハイツ 101\",,,甲県乙市丙町,ＯＫ！"),
-               S("b,,8880001,丁県戊市庚町,,,,丁県戊市己町／丁県戊市庚町,ＯＫ！"),
-               S("c,,９９９－０００２,甲県乙市どこか,,,,甲県乙市≪町域名の特定不可≫,"
-                 "一部を除きＯＫ！"),
-               S("d,,1234567,,,,,？,住所変換エラー！")}));
+            ResultTable(V{
+                TitlePlaceholder(),
+                S("\"山田 太郎\",,〒999-0001,甲県乙市丙町1-2,\"ハイツ 101\",,,甲県乙市丙町,ＯＫ！"),
+                S("b,,8880001,丁県戊市庚町,,,,丁県戊市己町／丁県戊市庚町,ＯＫ！"),
+                S("c,,９９９－０００２,甲県乙市どこか,,,,甲県乙市≪町域名の特定不可≫,"
+                  "一部を除きＯＫ！"),
+                S("d,,1234567,,,,,？,住所変換エラー！")}));
   EXPECT_EQ(percents_, (std::vector<int>{40, 60, 80, 100}));
   EXPECT_EQ(result.records, 4u);
   EXPECT_EQ(result.verdicts, (std::array<uint64_t, 4>{1, 0, 1, 2}));
@@ -97,9 +98,9 @@ TEST_F(DiagnosisRunTest, WithoutHeaderEveryLineIsARecord) {
 }
 
 TEST_F(DiagnosisRunTest, NoRecordsGiveTheTitleRowOnly) {
-  EXPECT_EQ(Run({S("氏名,郵便番号")}, true).table, V{TitlePlaceholder()});
-  EXPECT_EQ(Run({}, false).table, V{TitlePlaceholder()});
-  EXPECT_EQ(Run({}, true).table, V{TitlePlaceholder()});
+  EXPECT_EQ(Run({S("氏名,郵便番号")}, true).table, ResultTable{TitlePlaceholder()});
+  EXPECT_EQ(Run({}, false).table, ResultTable{TitlePlaceholder()});
+  EXPECT_EQ(Run({}, true).table, ResultTable{TitlePlaceholder()});
   EXPECT_TRUE(percents_.empty());
 }
 

@@ -9,6 +9,7 @@
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
+#include "run/ResultTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {
@@ -46,7 +47,7 @@ class RunFixture {
   static std::vector<std::string> SampleBook();
   static ColumnMap SampleMap() { return {1, 0, 2, 3, 0, 0, 0}; }  // name, postal code, address 1
   // The result rows the sample book gives (title placeholder first).
-  static std::vector<std::string> SampleResults();
+  static ResultTable SampleResults();
 
   // The main window holds the sample book with its header ticked and its columns chosen.
   void UseSampleBook();
