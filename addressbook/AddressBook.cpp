@@ -238,10 +238,10 @@ void RecordLineCutter::Cut(std::string_view text,
   });
 }
 
-std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
+LineTable LoadAddressBook(const std::filesystem::path& path) {
+  LineTable lines;
   RecordLineCutter().Cut(DecodeTextBytes(ReadFileBytes(path)),
-                         [&](std::string_view line) { lines.emplace_back(line); });
+                         [&](std::string_view line) { lines.push_back(line); });
   lines.shrink_to_fit();
   return lines;
 }
@@ -249,11 +249,11 @@ std::vector<std::string> LoadAddressBook(const std::filesystem::path& path) {
 LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
   BookReader reader(path, wanted);
   RecordLineCutter cutter;
-  std::vector<std::string> lines;
+  LineTable lines;
   std::string piece;
   while (reader.Next(piece)) {
     const std::string text = reader.PiecesDecoded() ? std::move(piece) : reader.Text().Decode(piece);
-    cutter.Cut(text, [&](std::string_view line) { lines.emplace_back(line); });
+    cutter.Cut(text, [&](std::string_view line) { lines.push_back(line); });
   }
   lines.shrink_to_fit();
   return {std::move(lines), std::move(reader.Text())};

@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "addressbook/BookText.h"
+#include "platform/LineTable.h"
 
 namespace norven {
 
 // A book's record lines (cp932) and how its text was decoded (for the export and the display).
 struct LoadedBook {
-  std::vector<std::string> lines;
+  LineTable lines;
   BookText text;
 };
 
@@ -22,7 +23,7 @@ LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding want
 // Reads an address book into record lines: decoded (UTF-8 / UTF-16 mark, else cp932) to cp932,
 // line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that
 // comma-text splitting yields its CSV fields. Throws PlatformError when the file cannot be read.
-std::vector<std::string> LoadAddressBook(const std::filesystem::path& path);
+LineTable LoadAddressBook(const std::filesystem::path& path);
 
 // Cuts decoded text (whole physical lines, as a BookReader piece holds them) into its record
 // lines, in order. Reuses its scratch space from one call to the next. A record line handed over

@@ -37,13 +37,13 @@ class CountingSink : public norven::MessageSink {
 
 class BenchHost : public norven::RunHost {
  public:
-  const std::vector<std::string>& GetRecordLines() const override { return lines; }
+  const norven::LineTable& GetRecordLines() const override { return lines; }
   norven::ColumnMap GetColumnMap() const override { return {1, 0, 2, 3, 4, 0, 0}; }
   bool HeaderOptionTicked() const override { return true; }
   void ResetAddressBook() override {}
   void RequestClose() override {}
   QWidget* MainWindow() override { return &main; }
-  std::vector<std::string> lines;
+  norven::LineTable lines;
   QWidget main;
 };
 

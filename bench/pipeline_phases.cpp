@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto t = std::chrono::steady_clock::now();
-  std::vector<std::string> lines = norven::LoadAddressBook(argv[2]);
+  norven::LineTable lines = norven::LoadAddressBook(argv[2]);
   const double load = Since(t);
 
   PrintingSink sink;
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
   norven::RunResult result = norven::RunDiagnosis(program, nullptr, lines, map, true);
   const double run = Since(t);
-  std::vector<std::string>().swap(lines);
+  lines = norven::LineTable();
   const double freeLines = Since(t);
 
   std::string text = norven::BuildExportText(result.table, 1);

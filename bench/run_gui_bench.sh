@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # The window run against norven-check on address books generated from the real postal data.
-# Usage: run_gui_bench.sh NORVEN_CHECK GUI_RUN_BENCH KEN_ALL_ZIP WORK_DIR [RECORDS...]
+# Usage: run_gui_bench.sh NORVEN_CHECK GUI_RUN_BENCH KEN_ALL_ZIP WORK_DIR [--OPTION VALUE...]
+#            [RECORDS...]
+# Options go to gui_run_bench as they are (e.g. --results-open 1, --jobs 1).
 # The books and the unpacked postal data stay in WORK_DIR (inside the build tree), never in the
 # repository.
 set -euo pipefail
 check=$1 gui=$2 zip=$3 work=$4
 shift 4
+options=()
+while [ $# -ge 2 ] && [[ $1 == --* ]]; do
+  options+=("$1" "$2")
+  shift 2
+done
 records=("$@")
 [ ${#records[@]} -gt 0 ] || records=(100000)
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,5 +37,5 @@ for n in "${records[@]}"; do
       "$check" --data-dir "$work/program/data" --header --name 1 --postal 2 --address 3 \
       --address2 4 --export all --quiet --output "$work/out-$n.csv" "$book"
   done
-  "$gui" "$work/program" "$book" --repeat "$repeat"
+  "$gui" "$work/program" "$book" --repeat "$repeat" ${options[@]+"${options[@]}"}
 done

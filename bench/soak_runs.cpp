@@ -32,7 +32,7 @@ class PrintSink : public norven::MessageSink {
   }
 };
 
-size_t TableHash(const norven::ResultTable& table) {
+size_t TableHash(const norven::LineTable& table) {
   size_t h = table.size();
   for (std::string_view row : table) h = h * 1000003u ^ std::hash<std::string_view>{}(row);
   return h;
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     // A run starts from the book as the main window holds it and ends with the result table handed
     // to the results window, which replaces the previous one.
-    std::vector<std::string> lines = norven::LoadAddressBook(argv[2]);
+    norven::LineTable lines = norven::LoadAddressBook(argv[2]);
     norven::RunResult result = norven::RunDiagnosis(program, nullptr, lines, map, true);
     const size_t hash = TableHash(result.table);
     if (r == 0) firstHash = hash;

@@ -1,4 +1,4 @@
-#include "run/ResultTable.h"
+#include "platform/LineTable.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,29 +15,29 @@ constexpr size_t kLargestBlock = size_t{1} << 20;
 
 }  // namespace
 
-ResultTable::ResultTable(std::initializer_list<std::string_view> rows) {
+LineTable::LineTable(std::initializer_list<std::string_view> rows) {
   reserve(rows.size());
   for (std::string_view row : rows) push_back(row);
 }
 
-ResultTable::ResultTable(const std::vector<std::string>& rows) {
+LineTable::LineTable(const std::vector<std::string>& rows) {
   reserve(rows.size());
   for (const std::string& row : rows) push_back(row);
 }
 
-ResultTable::ResultTable(const ResultTable& other) { append(other); }
+LineTable::LineTable(const LineTable& other) { append(other); }
 
-ResultTable& ResultTable::operator=(const ResultTable& other) {
-  if (this != &other) *this = ResultTable(other);
+LineTable& LineTable::operator=(const LineTable& other) {
+  if (this != &other) *this = LineTable(other);
   return *this;
 }
 
-char* ResultTable::Room(size_t n) {
+char* LineTable::Room(size_t n) {
   if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < n) {
     const size_t capacity =
         std::max(n, std::clamp<size_t>(static_cast<size_t>(bytes_), kFirstBlock, kLargestBlock));
     if (blocks_.size() >= std::numeric_limits<uint32_t>::max())
-      throw std::length_error("result table: too many blocks");
+      throw std::length_error("line table: too many blocks");
     // Left uninitialised: a block's pages are touched only as rows fill them.
     blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
   }
@@ -45,10 +45,10 @@ char* ResultTable::Room(size_t n) {
   return block.bytes.get() + block.used;
 }
 
-void ResultTable::push_back(std::string_view first, std::string_view rest) {
+void LineTable::push_back(std::string_view first, std::string_view rest) {
   const size_t n = first.size() + rest.size();
   if (n > std::numeric_limits<uint32_t>::max())
-    throw std::length_error("result table: a row longer than 4 GiB");
+    throw std::length_error("line table: a row longer than 4 GiB");
   Span span;
   if (n > 0) {
     char* to = Room(n);
@@ -63,12 +63,12 @@ void ResultTable::push_back(std::string_view first, std::string_view rest) {
   bytes_ += n;
 }
 
-void ResultTable::append(const ResultTable& other) {
+void LineTable::append(const LineTable& other) {
   spans_.reserve(spans_.size() + other.size());
   for (std::string_view row : other) push_back(row);
 }
 
-void ResultTable::clear() {
+void LineTable::clear() {
   spans_.clear();
   bytes_ = 0;
   if (blocks_.empty()) return;
@@ -76,7 +76,7 @@ void ResultTable::clear() {
   blocks_.front().used = 0;
 }
 
-bool operator==(const ResultTable& a, const ResultTable& b) {
+bool operator==(const LineTable& a, const LineTable& b) {
   return a.size() == b.size() && a.bytes_ == b.bytes_ && std::equal(a.begin(), a.end(), b.begin());
 }
 

@@ -12,13 +12,13 @@
 
 namespace norven {
 
-// A run's result table (line 0 the title placeholder, then one result row per record), held
-// compactly: the bytes of all rows in large blocks, and 12 bytes per row saying where it is. One
-// std::string per row would cost 32 bytes and a heap block of its own per row; a million rows
-// here cost about their bytes. The blocks never move once made, so a growing table is never
-// copied whole (no moment with the table in memory twice). Rows are never changed once added; a
-// row may be empty. A row may be up to 4 GiB long.
-class ResultTable {
+// A list of text lines (rows), held compactly: the bytes of all rows in large blocks, and 12
+// bytes per row saying where it is. One std::string per row would cost 32 bytes and a heap block
+// of its own per row; a million rows here cost about their bytes. It holds a run's result table
+// and the address book's record lines. The blocks never move once made, so a growing table is
+// never copied whole (no moment with the table in memory twice). Rows are never changed once
+// added; a row may be empty. A row may be up to 4 GiB long.
+class LineTable {
  public:
   // Random access over the rows, each read as a string_view into the table.
   class const_iterator {
@@ -72,24 +72,24 @@ class ResultTable {
     }
 
    private:
-    friend class ResultTable;
-    const_iterator(const ResultTable* table, size_t index) : table_(table), index_(index) {}
-    const ResultTable* table_ = nullptr;
+    friend class LineTable;
+    const_iterator(const LineTable* table, size_t index) : table_(table), index_(index) {}
+    const LineTable* table_ = nullptr;
     size_t index_ = 0;
   };
   using iterator = const_iterator;
   using value_type = std::string_view;
   using size_type = size_t;
 
-  ResultTable() = default;
-  ResultTable(std::initializer_list<std::string_view> rows);
-  explicit ResultTable(const std::vector<std::string>& rows);
+  LineTable() = default;
+  LineTable(std::initializer_list<std::string_view> rows);
+  explicit LineTable(const std::vector<std::string>& rows);
   // A copy holds only what the rows need.
-  ResultTable(const ResultTable& other);
-  ResultTable& operator=(const ResultTable& other);
-  ResultTable(ResultTable&& other) noexcept = default;
-  ResultTable& operator=(ResultTable&& other) noexcept = default;
-  ~ResultTable() = default;
+  LineTable(const LineTable& other);
+  LineTable& operator=(const LineTable& other);
+  LineTable(LineTable&& other) noexcept = default;
+  LineTable& operator=(LineTable&& other) noexcept = default;
+  ~LineTable() = default;
 
   size_t size() const { return spans_.size(); }
   bool empty() const { return spans_.empty(); }
@@ -105,11 +105,13 @@ class ResultTable {
 
   // Room for this many rows in all (their bytes still grow block by block).
   void reserve(size_t rows) { spans_.reserve(rows); }
+  // Gives back the room for rows that reserve or growth left unused.
+  void shrink_to_fit() { spans_.shrink_to_fit(); }
   void push_back(std::string_view row) { push_back(row, {}); }
   // One row made of first followed by rest, without joining them elsewhere first.
   void push_back(std::string_view first, std::string_view rest);
   // Adds every row of other, in order.
-  void append(const ResultTable& other);
+  void append(const LineTable& other);
   // Drops the rows; the first block stays for the rows added next (as a vector keeps its
   // capacity). Assign an empty table to give the memory back.
   void clear();
@@ -117,7 +119,7 @@ class ResultTable {
   // The bytes of all rows together (what the rows hold, not the memory taken).
   uint64_t Bytes() const { return bytes_; }
 
-  friend bool operator==(const ResultTable& a, const ResultTable& b);
+  friend bool operator==(const LineTable& a, const LineTable& b);
 
  private:
   struct Span {

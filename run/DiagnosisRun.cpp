@@ -37,7 +37,7 @@ struct Piece {
 
 // What the checks of one piece gave.
 struct PieceResult {
-  ResultTable rows;               // list runs
+  LineTable rows;                 // list runs
   std::string exportText;         // streamed runs
   std::vector<uint8_t> verdicts;  // per record kept
   size_t recordLines = 0;         // record lines of the piece, a header line included
@@ -84,7 +84,7 @@ class PieceWorker {
     return false;
   }
 
-  void Work(const std::vector<std::string>* lines, Piece& piece, bool decoded, PieceResult& result) {
+  void Work(const LineTable* lines, Piece& piece, bool decoded, PieceResult& result) {
     std::array<std::string_view, kBatch> batch;
     size_t pending = 0;
     if (lines != nullptr) {
@@ -172,8 +172,8 @@ class PieceWorker {
 // Takes the pieces of a run in order (called under the run's lock).
 class PieceSource {
  public:
-  PieceSource(const std::vector<std::string>* lines, size_t start, size_t pieceLines,
-              BookReader* book, bool headerLine)
+  PieceSource(const LineTable* lines, size_t start, size_t pieceLines, BookReader* book,
+              bool headerLine)
       : lines_(lines), next_(start), pieceLines_(pieceLines), book_(book), header_(headerLine) {}
 
   // false at the end.
@@ -204,7 +204,7 @@ class PieceSource {
   bool Decoded() const { return book_ != nullptr && book_->PiecesDecoded(); }
 
  private:
-  const std::vector<std::string>* lines_;
+  const LineTable* lines_;
   size_t next_;
   size_t pieceLines_;
   BookReader* book_;
@@ -216,7 +216,7 @@ class PieceSource {
 // results handed to the calling thread in order, at most a few pieces ahead of it.
 class PieceRunner {
  public:
-  PieceRunner(CheckProgram& program, PieceSource& source, const std::vector<std::string>* lines,
+  PieceRunner(CheckProgram& program, PieceSource& source, const LineTable* lines,
               const ColumnMap& map, const ExportStream* out, size_t jobs)
       : program_(program),
         run_(program.StartRun()),
@@ -240,7 +240,7 @@ class PieceRunner {
   void Run(const std::function<bool(PieceResult&)>& consume) {
     if (jobs_ == 1) {
       PieceWorker worker(*run_, map_, out_);
-      ResultTable spare;  // one piece's rows, kept for the next piece (a piece is one record)
+      LineTable spare;  // one piece's rows, kept for the next piece (a piece is one record)
       for (;;) {
         Piece piece;
         PieceResult result;
@@ -334,7 +334,7 @@ class PieceRunner {
   CheckProgram& program_;
   std::unique_ptr<CheckRun> run_;
   PieceSource& source_;
-  const std::vector<std::string>* lines_;
+  const LineTable* lines_;
   const ColumnMap& map_;
   const ExportStream* out_;
   size_t jobs_;
@@ -378,7 +378,7 @@ bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, s
 }
 
 RunResult Stopped(RunResult&& result) {
-  result.table = ResultTable();
+  result.table = LineTable();
   return std::move(result);
 }
 
@@ -391,9 +391,9 @@ size_t UsableCores() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
-                       const std::vector<std::string>& lines, const ColumnMap& map, bool headerLine,
-                       const RunCallbacks& callbacks, size_t jobs) {
+RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable& lines,
+                       const ColumnMap& map, bool headerLine, const RunCallbacks& callbacks,
+                       size_t jobs) {
   const size_t n = lines.size();
   const size_t start = headerLine ? 1 : 0;
   RunResult result;

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "addressbook/ColumnMap.h"
+#include "platform/LineTable.h"
 #include "platform/MessageSink.h"
 #include "run/ResultRow.h"
-#include "run/ResultTable.h"
 
 namespace norven {
 
@@ -25,7 +25,7 @@ enum class RunEnd { Completed, Cancelled, FormatError, ExceptionMarker, ReadErro
 struct RunResult {
   RunEnd end = RunEnd::Completed;
   // Title placeholder + one result row per record (Completed; list runs only).
-  ResultTable table;
+  LineTable table;
   size_t lineIndex = 0;            // the record line (0-based, header included) that stopped it
   uint64_t records = 0;            // records checked and kept (header not counted)
   std::array<uint64_t, 4> verdicts{};  // how many of each Verdict (by its number)
@@ -63,9 +63,9 @@ size_t UsableCores();
 // The engine's pending events hook runs on the calling thread before every record: with jobs = 1
 // before its check (everything runs on that thread), otherwise before its row is kept and while
 // the calling thread waits for the next piece. Once the run stops, the threads take no new piece.
-RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner,
-                       const std::vector<std::string>& lines, const ColumnMap& map,
-                       bool headerLine, const RunCallbacks& callbacks = {}, size_t jobs = 1);
+RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable& lines,
+                       const ColumnMap& map, bool headerLine, const RunCallbacks& callbacks = {},
+                       size_t jobs = 1);
 
 // The same for a book read piece by piece, with the export written as it is made instead of a
 // table: memory does not grow with the book. jobs threads decode, cut, check and quote pieces of

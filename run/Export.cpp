@@ -169,7 +169,7 @@ std::string QuoteExportLine(std::string_view row, size_t columns) {
   return out;
 }
 
-std::vector<std::string> BuildExportLines(const ResultTable& resultTable, int choice,
+std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choice,
                                           size_t columns) {
   std::vector<std::string> lines = {ExportHeaderLine(columns)};
   CommaFields fields;
@@ -181,7 +181,7 @@ std::vector<std::string> BuildExportLines(const ResultTable& resultTable, int ch
   return lines;
 }
 
-std::string BuildExportText(const ResultTable& resultTable, int choice, size_t columns) {
+std::string BuildExportText(const LineTable& resultTable, int choice, size_t columns) {
   std::string text;
   text.reserve(static_cast<size_t>(resultTable.Bytes()) + 2 * resultTable.size() + 128);
   WriteExportText(resultTable, choice, 1 << 20,
@@ -189,7 +189,7 @@ std::string BuildExportText(const ResultTable& resultTable, int choice, size_t c
   return text;
 }
 
-void WriteExportText(const ResultTable& resultTable, int choice, size_t pieceBytes,
+void WriteExportText(const LineTable& resultTable, int choice, size_t pieceBytes,
                      const std::function<void(std::string_view)>& write, size_t columns) {
   std::string piece = ExportHeaderLine(columns) + "\r\n";
   piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);

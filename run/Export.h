@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "addressbook/BookText.h"
+#include "platform/LineTable.h"
 #include "run/ResultRow.h"
-#include "run/ResultTable.h"
 
 namespace norven {
 
@@ -55,16 +55,16 @@ bool AppendExportLine(std::string& out, std::string_view front, std::string_view
 
 // The export file's lines: the header, then every result row (table line 1 on) whose verdict the
 // choice takes, quoted. Empty fields stay empty.
-std::vector<std::string> BuildExportLines(const ResultTable& resultTable, int choice,
+std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choice,
                                           size_t columns = kResultColumns);
 
 // The same lines as the export file's bytes: each line followed by CR LF.
-std::string BuildExportText(const ResultTable& resultTable, int choice,
+std::string BuildExportText(const LineTable& resultTable, int choice,
                             size_t columns = kResultColumns);
 
 // The same bytes handed to write in pieces of about pieceBytes (whole lines), so that a large
 // export never needs its whole text in memory.
-void WriteExportText(const ResultTable& resultTable, int choice, size_t pieceBytes,
+void WriteExportText(const LineTable& resultTable, int choice, size_t pieceBytes,
                      const std::function<void(std::string_view)>& write,
                      size_t columns = kResultColumns);
 

@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
       line = quoted;
     }
     const norven::ColumnMap map{1, 0, 2, 3, 0, 0, 0};
-    const norven::RunResult result = norven::RunDiagnosis(engine, nullptr, lines, map, false);
+    const norven::RunResult result =
+        norven::RunDiagnosis(engine, nullptr, norven::LineTable(lines), map, false);
     if (result.end != norven::RunEnd::Completed) {
       std::fprintf(stderr, "the check did not complete\n");
       status = 1;

@@ -59,7 +59,7 @@ class TMainForm : public QMainWindow, public RunHost {
   void SetAddressBookLoader(AddressBookLoader loader);
 
   // What the progress window asks for.
-  const std::vector<std::string>& GetRecordLines() const override;
+  const LineTable& GetRecordLines() const override;
   BookText GetBookText() const override { return bookText_; }
   norven::ColumnMap GetColumnMap() const override;
   bool HeaderOptionTicked() const override;
@@ -192,7 +192,7 @@ class TMainForm : public QMainWindow, public RunHost {
   std::filesystem::path folder_;
   MessageSink& sink_;
   HelpMenu helpMenu_;
-  std::vector<std::string> fileLines_;
+  LineTable fileLines_;
   BookText bookText_;  // how fileLines_ were decoded: labels, grid and export show the book's text
   std::vector<std::string> columns_;
   int skipPathChange_ = 0;

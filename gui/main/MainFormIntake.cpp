@@ -328,7 +328,7 @@ void TMainForm::ComboBox3Change() {
 
 // ---- hand-over to the run
 
-const std::vector<std::string>& TMainForm::GetRecordLines() const { return fileLines_; }
+const LineTable& TMainForm::GetRecordLines() const { return fileLines_; }
 
 norven::ColumnMap TMainForm::GetColumnMap() const { return columnMap_; }
 

@@ -182,7 +182,7 @@ void TProgressForm::RunDiagnosis() {
   }
 
   RunEnd end = RunEnd::FormatError;
-  ResultTable table;
+  LineTable table;
   try {
     results_.DropRowsIfClosed();
     RunResult result = norven::RunDiagnosis(*program_, owner, host_.GetRecordLines(),

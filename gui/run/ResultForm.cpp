@@ -173,7 +173,7 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
 
 TResultForm::~TResultForm() = default;
 
-void TResultForm::SetResultTable(ResultTable table, BookText book, int columns) {
+void TResultForm::SetResultTable(LineTable table, BookText book, int columns) {
   const int before = model_->Columns();
   model_->SetTable(std::move(table), std::move(book), columns);
   // The tenth column appears with its own width; the others keep what the user made of them.
@@ -181,7 +181,7 @@ void TResultForm::SetResultTable(ResultTable table, BookText book, int columns) 
   for (int c = before; c < model_->Columns(); ++c) titles->resizeSection(c, kColumnWidths[c]);
 }
 
-const ResultTable& TResultForm::ResultLines() const { return model_->Table(); }
+const LineTable& TResultForm::ResultLines() const { return model_->Table(); }
 
 void TResultForm::DropRowsIfClosed() {
   if (isHidden() && !model_->Table().empty()) model_->SetTable({}, BookText(), model_->Columns());

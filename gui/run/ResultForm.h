@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "addressbook/BookText.h"
+#include "platform/LineTable.h"
 #include "platform/MessageSink.h"
-#include "run/ResultTable.h"
 
 class QComboBox;
 class QGroupBox;
@@ -29,9 +29,9 @@ class TResultForm : public QWidget {
   // Replaces the shown results by a result table (title placeholder first), as the run built it.
   // book: how the address book was decoded; the grid and the export show its text as read.
   // columns: ResultTableModel::kColumns, or kMostColumns for a run with the tolerant setting.
-  void SetResultTable(ResultTable table, BookText book = BookText(),
+  void SetResultTable(LineTable table, BookText book = BookText(),
                       int columns = 9 /* ResultTableModel::kColumns */);
-  const ResultTable& ResultLines() const;
+  const LineTable& ResultLines() const;
   // Called when a run starts. A closed window's rows can no longer be seen (only a completed run
   // shows the window again, with its own rows): they are dropped, so that the run's table does
   // not have to fit beside them. An open window keeps showing its rows.

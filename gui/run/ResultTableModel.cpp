@@ -27,7 +27,7 @@ QColor ResultTableModel::VerdictColour(const std::string& verdict) {
   return {};
 }
 
-void ResultTableModel::SetTable(ResultTable table, BookText book, int columns) {
+void ResultTableModel::SetTable(LineTable table, BookText book, int columns) {
   beginResetModel();
   table_ = std::move(table);
   columns_ = columns == kMostColumns ? kMostColumns : kColumns;

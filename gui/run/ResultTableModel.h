@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "addressbook/BookText.h"
-#include "run/ResultTable.h"
+#include "platform/LineTable.h"
 
 namespace norven {
 
@@ -34,9 +34,9 @@ class ResultTableModel : public QAbstractTableModel {
   // Replaces the table; the model shows its records.
   // book: how the address book was decoded (the cells show its text as read).
   // columns: kColumns, or kMostColumns for a run with the tolerant setting.
-  void SetTable(ResultTable table, BookText book = BookText(), int columns = kColumns);
+  void SetTable(LineTable table, BookText book = BookText(), int columns = kColumns);
   int Columns() const { return columns_; }
-  const ResultTable& Table() const { return table_; }
+  const LineTable& Table() const { return table_; }
   const BookText& Book() const { return book_; }
   // Empty rows shown while no table has been set yet.
   void SetBlankRows(int count);
@@ -56,7 +56,7 @@ class ResultTableModel : public QAbstractTableModel {
   };
   const SplitRow& Row(int row) const;
 
-  ResultTable table_;
+  LineTable table_;
   BookText book_;
   bool hasTable_ = false;
   int columns_ = kColumns;

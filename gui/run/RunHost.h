@@ -5,6 +5,7 @@
 
 #include "addressbook/BookText.h"
 #include "addressbook/ColumnMap.h"
+#include "platform/LineTable.h"
 
 class QWidget;
 
@@ -16,7 +17,7 @@ class RunHost {
   virtual ~RunHost() = default;
   // fileLines, header included: read in place during a run (the main window keeps them unchanged
   // while the progress window is open).
-  virtual const std::vector<std::string>& GetRecordLines() const = 0;
+  virtual const LineTable& GetRecordLines() const = 0;
   // How they were decoded, for the grid and the export (a cp932 book unless told otherwise).
   virtual BookText GetBookText() const { return BookText(); }
   virtual ColumnMap GetColumnMap() const = 0;

@@ -119,7 +119,8 @@ class LoadAddressBookTest : public ::testing::Test {
   V Load(std::string_view bytes) {
     const auto path = dir_ / "book.csv";
     test::WriteBytes(path, bytes);
-    return LoadAddressBook(path);
+    const LineTable lines = LoadAddressBook(path);
+    return V(lines.begin(), lines.end());
   }
   test::TempDir dir_;
 };

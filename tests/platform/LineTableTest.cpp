@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "run/ResultTable.h"
+#include "platform/LineTable.h"
 
 using namespace norven;
 
@@ -27,7 +27,7 @@ V VariedRows(size_t count) {
 }
 
 // Every row read back by index and by iteration, and the counts.
-void ExpectRows(const ResultTable& table, const V& expected) {
+void ExpectRows(const LineTable& table, const V& expected) {
   ASSERT_EQ(table.size(), expected.size());
   EXPECT_EQ(table.empty(), expected.empty());
   uint64_t bytes = 0;
@@ -44,7 +44,7 @@ void ExpectRows(const ResultTable& table, const V& expected) {
 
 }  // namespace
 
-TEST(ResultTable, HoldsRowsOfAnyLengthIncludingEmptyOnes) {
+TEST(LineTable, HoldsRowsOfAnyLengthIncludingEmptyOnes) {
   const V cases[] = {
       {},
       {""},
@@ -56,27 +56,27 @@ TEST(ResultTable, HoldsRowsOfAnyLengthIncludingEmptyOnes) {
   };
   for (const V& rows : cases) {
     SCOPED_TRACE(rows.size());
-    ResultTable pushed;
+    LineTable pushed;
     for (const std::string& row : rows) pushed.push_back(row);
     ExpectRows(pushed, rows);
-    ExpectRows(ResultTable(rows), rows);
+    ExpectRows(LineTable(rows), rows);
   }
 }
 
-TEST(ResultTable, RowsLongerThanABlockKeepTheirNeighbours) {
+TEST(LineTable, RowsLongerThanABlockKeepTheirNeighbours) {
   const V rows = {"before", std::string(3 << 20, 'x') + "end", "",
                   "after",  std::string((1 << 20) - 1, 'y'),   std::string(1 << 20, 'z'),
                   "last"};
-  ResultTable table;
+  LineTable table;
   for (const std::string& row : rows) table.push_back(row);
   ExpectRows(table, rows);
 }
 
-TEST(ResultTable, RowMadeOfTwoParts) {
+TEST(LineTable, RowMadeOfTwoParts) {
   const struct {
     std::string first, rest;
   } cases[] = {{"", ""}, {"a", ""}, {"", "b"}, {"row,", "ＯＫ！"}, {std::string(5000, 'p'), "q"}};
-  ResultTable table;
+  LineTable table;
   V expected;
   for (const auto& c : cases) {
     table.push_back(c.first, c.rest);
@@ -85,8 +85,8 @@ TEST(ResultTable, RowMadeOfTwoParts) {
   ExpectRows(table, expected);
 }
 
-TEST(ResultTable, RowsStayWhereTheyAreAsTheTableGrows) {
-  ResultTable table;
+TEST(LineTable, RowsStayWhereTheyAreAsTheTableGrows) {
+  LineTable table;
   table.push_back("first row");
   const std::string_view first = table[0];
   const V more = VariedRows(10000);
@@ -95,41 +95,41 @@ TEST(ResultTable, RowsStayWhereTheyAreAsTheTableGrows) {
   EXPECT_EQ(first, "first row");
 }
 
-TEST(ResultTable, AppendAddsEveryRowInOrder) {
+TEST(LineTable, AppendAddsEveryRowInOrder) {
   const V head = VariedRows(300), tail = {"", "x", std::string(2 << 20, 'w')};
   const struct {
     V to, from;
   } cases[] = {{{}, {}}, {{}, head}, {head, {}}, {head, tail}, {tail, head}, {{""}, {""}}};
   for (const auto& c : cases) {
-    ResultTable table(c.to);
-    table.append(ResultTable(c.from));
+    LineTable table(c.to);
+    table.append(LineTable(c.from));
     V expected = c.to;
     expected.insert(expected.end(), c.from.begin(), c.from.end());
     ExpectRows(table, expected);
   }
-  ResultTable self(head);
+  LineTable self(head);
   self.append(self);
   V twice = head;
   twice.insert(twice.end(), head.begin(), head.end());
   ExpectRows(self, twice);
 }
 
-TEST(ResultTable, ClearedTableTakesNewRows) {
-  ResultTable table(VariedRows(5000));
+TEST(LineTable, ClearedTableTakesNewRows) {
+  LineTable table(VariedRows(5000));
   table.clear();
   ExpectRows(table, {});
   const V rows = {"again", "", std::string(700, 'r')};
   for (const std::string& row : rows) table.push_back(row);
   ExpectRows(table, rows);
-  table = ResultTable();
+  table = LineTable();
   ExpectRows(table, {});
 }
 
-TEST(ResultTable, CopiesAndMovesAreWholeTables) {
+TEST(LineTable, CopiesAndMovesAreWholeTables) {
   const V rows = VariedRows(3000);
-  ResultTable original(rows);
-  ResultTable copy(original);
-  ResultTable assigned;
+  LineTable original(rows);
+  LineTable copy(original);
+  LineTable assigned;
   assigned.push_back("replaced");
   assigned = original;
   original.push_back("only in the original");
@@ -137,14 +137,14 @@ TEST(ResultTable, CopiesAndMovesAreWholeTables) {
   ExpectRows(copy, rows);
   ExpectRows(assigned, rows);
 
-  ResultTable moved(std::move(copy));
+  LineTable moved(std::move(copy));
   ExpectRows(moved, rows);
-  ResultTable moveAssigned;
+  LineTable moveAssigned;
   moveAssigned = std::move(moved);
   ExpectRows(moveAssigned, rows);
 }
 
-TEST(ResultTable, EqualOnlyWithTheSameRows) {
+TEST(LineTable, EqualOnlyWithTheSameRows) {
   const struct {
     V a, b;
     bool equal;
@@ -159,14 +159,14 @@ TEST(ResultTable, EqualOnlyWithTheSameRows) {
       {{"ab", ""}, {"", "ab"}, false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ResultTable(c.a) == ResultTable(c.b), c.equal) << ::testing::PrintToString(c.a);
-    EXPECT_EQ(ResultTable(c.b) == ResultTable(c.a), c.equal) << ::testing::PrintToString(c.a);
+    EXPECT_EQ(LineTable(c.a) == LineTable(c.b), c.equal) << ::testing::PrintToString(c.a);
+    EXPECT_EQ(LineTable(c.b) == LineTable(c.a), c.equal) << ::testing::PrintToString(c.a);
   }
-  EXPECT_EQ(ResultTable({"x", "", "y"}), ResultTable(V{"x", "", "y"}));
+  EXPECT_EQ(LineTable({"x", "", "y"}), LineTable(V{"x", "", "y"}));
 }
 
-TEST(ResultTable, IteratorsWalkBothWays) {
-  const ResultTable table = {"a", "", "c", "d"};
+TEST(LineTable, IteratorsWalkBothWays) {
+  const LineTable table = {"a", "", "c", "d"};
   auto it = table.begin();
   EXPECT_EQ(*it, "a");
   EXPECT_EQ(it[2], "c");

@@ -25,8 +25,8 @@ TEST(WorkFilesRemoved, RunStopsWithTheExceptionReport) {
     work = program.WorkFolder();
     ASSERT_TRUE(fs::is_directory(work));
 
-    const std::vector<std::string> lines = {S("a,9990001,甲県乙市丙町"), S("b,8880001,丁県戊市庚町"),
-                                            S("c,9990002,甲県乙市")};
+    const LineTable lines = {S("a,9990001,甲県乙市丙町"), S("b,8880001,丁県戊市庚町"),
+                             S("c,9990002,甲県乙市")};
     ColumnMap map{};
     map[kSlotPostal] = 2;
     map[kSlotAddress1] = 3;

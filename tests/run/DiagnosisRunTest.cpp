@@ -25,7 +25,7 @@ class DiagnosisRunTest : public ::testing::Test {
     ASSERT_FALSE(program_->TerminationRequested());
   }
 
-  RunResult Run(const V& lines, bool header, size_t jobs = 1) {
+  RunResult Run(const LineTable& lines, bool header, size_t jobs = 1) {
     RunCallbacks callbacks;
     callbacks.keepGoing = [this] { return keepGoing_ < 0 || checks_++ < keepGoing_; };
     callbacks.progress = [this](size_t i, size_t n) {
@@ -65,7 +65,7 @@ class DiagnosisRunTest : public ::testing::Test {
 };
 
 TEST_F(DiagnosisRunTest, CompletedRunBuildsOneRowPerRecord) {
-  const V lines = {
+  const LineTable lines = {
       S("氏名,郵便番号,住所,建物"),
       S("\"山田 太郎\",〒999-0001,甲県乙市丙町1-2,\"ハイツ 101\""),
       S("b,8880001,丁県戊市庚町,"),
@@ -75,7 +75,7 @@ TEST_F(DiagnosisRunTest, CompletedRunBuildsOneRowPerRecord) {
   const RunResult result = Run(lines, true);
   ASSERT_EQ(result.end, RunEnd::Completed);
   EXPECT_EQ(result.table,
-            ResultTable(V{
+            LineTable(V{
                 TitlePlaceholder(),
                 S("\"山田 太郎\",,〒999-0001,甲県乙市丙町1-2,\"ハイツ 101\",,,甲県乙市丙町,ＯＫ！"),
                 S("b,,8880001,丁県戊市庚町,,,,丁県戊市己町／丁県戊市庚町,ＯＫ！"),
@@ -98,9 +98,9 @@ TEST_F(DiagnosisRunTest, WithoutHeaderEveryLineIsARecord) {
 }
 
 TEST_F(DiagnosisRunTest, NoRecordsGiveTheTitleRowOnly) {
-  EXPECT_EQ(Run({S("氏名,郵便番号")}, true).table, ResultTable{TitlePlaceholder()});
-  EXPECT_EQ(Run({}, false).table, ResultTable{TitlePlaceholder()});
-  EXPECT_EQ(Run({}, true).table, ResultTable{TitlePlaceholder()});
+  EXPECT_EQ(Run({S("氏名,郵便番号")}, true).table, LineTable{TitlePlaceholder()});
+  EXPECT_EQ(Run({}, false).table, LineTable{TitlePlaceholder()});
+  EXPECT_EQ(Run({}, true).table, LineTable{TitlePlaceholder()});
   EXPECT_TRUE(percents_.empty());
 }
 
@@ -126,7 +126,7 @@ TEST_F(DiagnosisRunTest, ExceptionMarkerStopsTheRun) {
 TEST_F(DiagnosisRunTest, AnyNumberOfJobsGivesTheSameTable) {
   const std::filesystem::path book = dir_ / "book.csv";
   test::WriteBytes(book, TrickyBook(5000));
-  const V lines = LoadAddressBook(book);
+  const LineTable lines = LoadAddressBook(book);
   const RunResult one = Run(lines, true, 1);
   ASSERT_EQ(one.end, RunEnd::Completed);
   ASSERT_GT(one.table.size(), 4000u);
@@ -141,8 +141,9 @@ TEST_F(DiagnosisRunTest, AnyNumberOfJobsGivesTheSameTable) {
   }
 
   // A record that stops the run stops it at the same line, with one report at most.
-  V broken = lines;
-  broken[3000] = "1";
+  V changed(lines.begin(), lines.end());
+  changed[3000] = "1";
+  const LineTable broken(changed);
   test::WriteBytes(dir_ / "data" / "setup.dat", "");  // the first record that converts fails
   for (size_t jobs : {1, 2, 8}) {
     sink_.shown.clear();

@@ -69,11 +69,11 @@ TEST(QuoteExportLine, TenColumnsKeepTheSuggestedCodes) {
     EXPECT_EQ(QuoteExportLine(c.row, kTolerantResultColumns), c.line) << U(c.row);
   // The verdict is still the ninth field when choosing rows.
   const V table = {",,,,,,,,,", S("a,,1,,,,,x,住所アンマッチ！,100-0001"), S("b,,1,,,,,x,ＯＫ！,")};
-  EXPECT_EQ(BuildExportLines(ResultTable(table), 3, kTolerantResultColumns),
+  EXPECT_EQ(BuildExportLines(LineTable(table), 3, kTolerantResultColumns),
             (V{ExportHeaderLine(kTolerantResultColumns), table[1]}));
-  EXPECT_EQ(BuildExportLines(ResultTable(table), 5, kTolerantResultColumns),
+  EXPECT_EQ(BuildExportLines(LineTable(table), 5, kTolerantResultColumns),
             (V{ExportHeaderLine(kTolerantResultColumns), table[2]}));
-  EXPECT_EQ(BuildExportText(ResultTable(table), 3, kTolerantResultColumns),
+  EXPECT_EQ(BuildExportText(LineTable(table), 3, kTolerantResultColumns),
             ExportHeaderLine(kTolerantResultColumns) + "\r\n" + table[1] + "\r\n");
 }
 
@@ -131,7 +131,7 @@ TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
 class ExportLinesTest : public ::testing::Test {
  protected:
   // Result rows as the run builds them: empty unchosen columns, a name with a blank.
-  const ResultTable table_ = {
+  const LineTable table_ = {
       ",,,,,,,,",
       S("\"山田 太郎\",,1234567,,,,,？,住所変換エラー！"),
       S("b,,9990001,丁県,,,,甲県乙市丙町,住所アンマッチ！"),

@@ -609,7 +609,7 @@ class MainWindowTest : public QObject {
     Tick(Ui(f).CheckBox5);
     Choose(Ui(f).ComboBox5, 4);
     QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 5, 3, 4, 0, 0}));
-    const std::vector<std::string> lines = f.GetRecordLines();
+    const LineTable lines = f.GetRecordLines();
     QCOMPARE(lines.size(), std::size_t{3});  // the header line included
     QVERIFY(lines == LoadAddressBook(path));
     QVERIFY(f.HeaderOptionTicked());

@@ -23,7 +23,7 @@ using namespace norven::test;
 namespace {
 
 // The lines of a table as readable text, for comparisons.
-QString Text(const ResultTable& cp932Lines) {
+QString Text(const LineTable& cp932Lines) {
   QStringList lines;
   for (std::string_view line : cp932Lines) lines.append(QString::fromStdString(U(line)));
   return lines.join(QLatin1Char('\n'));
@@ -127,7 +127,7 @@ void ProgressFormTest::settingsFileDecidesBusinessCodes() {
   QVERIFY(f.sink.shown.empty());
 
   WriteBytes(settings, "business-codes=perhaps\r\n");
-  const ResultTable before = f.results.ResultLines();
+  const LineTable before = f.results.ResultLines();
   f.Continue();
   QCOMPARE(f.sink.shown.size(), std::size_t{1});
   QVERIFY(U(f.sink.shown[0].text).find("settings.dat\" の 1 行目が壊れています") != std::string::npos);
@@ -213,8 +213,8 @@ void ProgressFormTest::nextRunReplacesResults() {
   f.Continue();
   f.host.lines.resize(2);
   f.Continue();
-  const ResultTable all = RunFixture::SampleResults();
-  const ResultTable expected = {all[0], all[1]};
+  const LineTable all = RunFixture::SampleResults();
+  const LineTable expected = {all[0], all[1]};
   QCOMPARE(Text(f.results.ResultLines()), Text(expected));
   QCOMPARE(Ui(f.results).StringGrid1->model()->rowCount(), 1);
 }
@@ -278,7 +278,7 @@ void ProgressFormTest::severalJobsGiveTheTableOfOne() {
                    [&](int line) { lines.append(line); });
   f.progress->SetJobs(1);
   f.Continue();
-  const ResultTable one = f.results.ResultLines();
+  const LineTable one = f.results.ResultLines();
   QCOMPARE(one.size(), f.host.lines.size());
   const QList<int> oneOrder = lines;
 
@@ -326,7 +326,7 @@ void ProgressFormTest::runKeepsOpenResultsAndDropsClosedOnes() {
   RunFixture f;
   f.UseSampleBook();
   f.Continue();
-  const ResultTable shown = f.results.ResultLines();
+  const LineTable shown = f.results.ResultLines();
   QCOMPARE(shown.size(), size_t{5});
   QObject::connect(f.progress.get(), &TProgressForm::RecordChecked,
                    [&] { f.progress->Button1Click(); });
@@ -446,7 +446,7 @@ void ProgressFormTest::realPostalData() {
   f.Continue();
 
   QVERIFY2(f.sink.shown.empty(), U(f.sink.shown.empty() ? "" : f.sink.shown[0].text).c_str());
-  const ResultTable& table = f.results.ResultLines();
+  const LineTable& table = f.results.ResultLines();
   QCOMPARE(table.size(), verdicts.size() + 1);
   for (size_t r = 0; r < verdicts.size(); ++r) {
     const std::vector<std::string> row = SplitCommaText(table[r + 1]);

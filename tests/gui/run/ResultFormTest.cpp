@@ -82,7 +82,7 @@ void ResultFormTest::gridShowsBlankRowsUntilTheFirstRun() {
 void ResultFormTest::gridHoldsTheResultRows() {
   RecordingSink sink;
   TResultForm form(sink);
-  ResultTable table = RunFixture::SampleResults();
+  LineTable table = RunFixture::SampleResults();
   table.push_back(S("\"甲,乙\",\"\"\"引用\"\"\""));  // two fields only, the first with a comma
   form.SetResultTable(table);
   const QAbstractItemModel* model = Ui(form).StringGrid1->model();

@@ -37,7 +37,7 @@ std::vector<std::string> RunFixture::SampleBook() {
           S("田中,12-34,南北県西村")};
 }
 
-ResultTable RunFixture::SampleResults() {
+LineTable RunFixture::SampleResults() {
   return {
       ",,,,,,,,",
       S("\"山田 太郎\",,999-0001,東西県北町市南区１丁目,,,,東西県北町市南区（１・２丁目）,ＯＫ！"),

@@ -9,7 +9,7 @@
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
-#include "run/ResultTable.h"
+#include "platform/LineTable.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {
@@ -18,7 +18,11 @@ namespace norven::test {
 // run asked of it.
 class FakeHost : public RunHost {
  public:
-  const std::vector<std::string>& GetRecordLines() const override { return lines; }
+  // The lines as the main window holds them, made from lines at each call (tests change lines).
+  const LineTable& GetRecordLines() const override {
+    held = LineTable(lines);
+    return held;
+  }
   BookText GetBookText() const override { return book; }
   ColumnMap GetColumnMap() const override { return map; }
   bool HeaderOptionTicked() const override { return header; }
@@ -27,6 +31,7 @@ class FakeHost : public RunHost {
   QWidget* MainWindow() override { return &main; }
 
   std::vector<std::string> lines;  // cp932
+  mutable LineTable held;
   BookText book;
   ColumnMap map{};
   bool header = false;
@@ -47,7 +52,7 @@ class RunFixture {
   static std::vector<std::string> SampleBook();
   static ColumnMap SampleMap() { return {1, 0, 2, 3, 0, 0, 0}; }  // name, postal code, address 1
   // The result rows the sample book gives (title placeholder first).
-  static ResultTable SampleResults();
+  static LineTable SampleResults();
 
   // The main window holds the sample book with its header ticked and its columns chosen.
   void UseSampleBook();
