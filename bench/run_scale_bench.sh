@@ -24,15 +24,19 @@ stats() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)], v[1], v[N
 args=(--data-dir "$work/data" --mode all --header --name 1 --postal 2 --address 3 --address2 4
       --quiet)
 
-# One timed command, output to $out: "wall cpu peakKB".
+# One timed command, output to $out: "wall cpu peakKB" (wall to the microsecond: the raw pass of
+# the small book takes a few milliseconds).
 timed() {
-  /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$work/out.csv"
-  awk '{print $1, $2 + $3, $4}' "$work/time.txt"
+  local start end
+  start=$(date +%s%N)
+  /usr/bin/time -f '%U %S %M' -o "$work/time.txt" "$@" >"$work/out.csv"
+  end=$(date +%s%N)
+  awk -v wall=$(((end - start) / 1000)) '{print wall / 1e6, $1 + $2, $3}' "$work/time.txt"
 }
 
 echo "machine: $(nproc) cores, $(lscpu | sed -n 's/^Model name: *//p'), $(date -u '+%Y-%m-%d %H:%M') UTC," \
   "load $(cut -d' ' -f1-3 /proc/loadavg)"
-for size in 100k 1m 10m; do
+for size in ${SCALE_SIZES:-100k 1m 10m}; do
   book=$work/book$size.csv
   "$new" "${args[@]}" "$book" >"$work/export.csv"  # warms the page cache; the raw pass writes this
   builds=("new --jobs 1" "new default")
@@ -52,7 +56,7 @@ for size in 100k 1m 10m; do
     read -r cpu _ < <(printf '%s\n' "${cpus[@]}" | stats)
     read -r peak _ < <(printf '%s\n' "${peaks[@]}" | stats)
     read -r raw _ < <(printf '%s\n' "${raws[@]}" | stats)
-    printf '%-4s %-13s wall %6.2f s (%.2f-%.2f)  CPU %6.2f s  peak %5d MiB  raw pass %5.2f s  ratio %5.1f\n' \
+    printf '%-4s %-13s wall %6.2f s (%.2f-%.2f)  CPU %6.2f s  peak %5d MiB  raw pass %6.3f s  ratio %5.1f\n' \
       "$size" "$build" "$wall" "$low" "$high" "$cpu" $((peak / 1024)) "$raw" \
       "$(awk -v a="$wall" -v b="$raw" 'BEGIN {print a / b}')"
   done
