@@ -128,11 +128,11 @@ void PrefectureTable::Parse(std::string bytes) {
   }
 }
 
-void PrefectureTable::Prefetch(uint64_t key, int round) const {
+void PrefectureTable::Prefetch(uint64_t key, PrefetchStep step) const {
   if (slots_.empty()) return;
   const uint64_t hash = Hash(key);
   const uint64_t mask = slots_.size() - 1;
-  if (round == 0) {
+  if (step == PrefetchStep::Slot) {
     __builtin_prefetch(&slots_[hash & mask]);
     return;
   }
@@ -145,7 +145,7 @@ void PrefectureTable::Prefetch(uint64_t key, int round) const {
   }
   if (slot == 0) return;  // not in this table
   const Entry& entry = entries_[(slot & ~kFingerprint) - 1];
-  if (round == 1) {
+  if (step == PrefetchStep::Entry) {
     __builtin_prefetch(&entry);
     return;
   }

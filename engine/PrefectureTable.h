@@ -34,10 +34,12 @@ class PrefectureTable {
   // PostalCodeKey(code).
   std::pair<uint32_t, uint32_t> Find(const PostalCodeKey& key, std::string_view code) const;
 
-  // Asks for the memory a lookup of a packed key touches, so that a batch of lookups waits for it
-  // once instead of once a lookup: round 0 the key's hash slot, round 1 (the slot loaded by now)
-  // its first entry, round 2 (the entry loaded) that entry's line. Changes nothing else.
-  void Prefetch(uint64_t key, int round) const;
+  // The memory a lookup of a packed key touches, in the order it is read: each step needs what the
+  // one before fetched.
+  enum class PrefetchStep { Slot, Entry, Line };
+  // Asks for that memory ahead, so that a batch of lookups waits for it once instead of once a
+  // lookup. Changes nothing else.
+  void Prefetch(uint64_t key, PrefetchStep step) const;
 
   // The line of an entry. scratch is used for the rare lines that are split again.
   Line Get(uint32_t entry, CommaFields& scratch) const;

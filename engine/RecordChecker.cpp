@@ -71,9 +71,9 @@ RecordChecker::LookUpHint RecordChecker::HintFor(std::string_view postalField) c
   return {index.packedRanges->Holding(key.value), key.value};
 }
 
-void RecordChecker::Prefetch(const LookUpHint& hint, int round) const {
+void RecordChecker::Prefetch(const LookUpHint& hint, PrefectureTable::PrefetchStep step) const {
   for (const uint32_t e : hint.prefectures)
-    if (const PrefectureTable* table = run_->TableIfRead(e)) table->Prefetch(hint.key, round);
+    if (const PrefectureTable* table = run_->TableIfRead(e)) table->Prefetch(hint.key, step);
 }
 
 void RecordChecker::LookUp(const std::string& code) {

@@ -39,15 +39,15 @@ class RecordChecker {
   Verdict LastVerdict() const { return verdict_; }
 
   // Checks of a batch of records go faster when the memory of their lookups is asked for ahead:
-  // take a hint for each record's postal code field, then Prefetch rounds 0, 1 and 2 of all the
-  // batch's hints, each round over the whole batch, then check them. Nothing changes but the time:
+  // take a hint for each record's postal code field, then Prefetch its steps in order, each some
+  // time (a few records' work) after the one before, then check it. Nothing changes but the time:
   // a code that does not convert, or a prefecture not read yet, is left out.
   struct LookUpHint {
     std::span<const uint32_t> prefectures;  // whose tables may hold the code
     uint64_t key = 0;
   };
   LookUpHint HintFor(std::string_view postalField) const;
-  void Prefetch(const LookUpHint& hint, int round) const;
+  void Prefetch(const LookUpHint& hint, PrefectureTable::PrefetchStep step) const;
 
   // Looks up a normalised code: fills the candidates and the converted address. Throws
   // PlatformError when a work file cannot be read.

@@ -1,7 +1,5 @@
 #include "platform/Cp932.h"
 
-#include "platform/Utf8.h"
-
 #include <iconv.h>
 
 #include <array>
@@ -9,6 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/Utf8.h"
 
 namespace norven {
 namespace {
@@ -132,6 +133,19 @@ size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
   return 1;
 }
 
+// The system converter's one-way forms: look-alikes cp932 lacks, written as the character it has.
+constexpr std::pair<char32_t, uint16_t> kOneWayForms[] = {
+    {0x00A2, 0x8191},  // ¢ -> ￠
+    {0x00A3, 0x8192},  // £ -> ￡
+    {0x00A5, 0x5C},    // ¥ -> backslash
+    {0x00AC, 0x81CA},  // ¬ -> ￢
+    {0x2014, 0x815C},  // — -> ―
+    {0x2016, 0x8161},  // ‖ -> ∥
+    {0x203E, 0x7E},    // ‾ -> ~
+    {0x2212, 0x817C},  // − -> －
+    {0x301C, 0x8160},  // 〜 -> ～
+};
+
 // The code Utf8ToCp932 and Utf16ToCp932 write for a character, as the system converter does:
 // Cp932CodeOf, plus the one-way forms of a few look-alikes (¥ -> \, 〜 -> ～ ...); a character
 // cp932 lacks is "?", and the tag characters U+E0000-E007F are left out.
@@ -143,18 +157,8 @@ void AppendConverted(std::string& out, char32_t c) {
   if (c >= 0xE0000 && c <= 0xE007F) return;
   uint16_t code = c < 0x10000 ? AllTables().encode.code[c] : 0;
   if (code == 0) {
-    switch (c) {
-      case 0x00A2: code = 0x8191; break;  // ¢ -> ￠
-      case 0x00A3: code = 0x8192; break;  // £ -> ￡
-      case 0x00A5: code = 0x5C; break;    // ¥ -> backslash
-      case 0x00AC: code = 0x81CA; break;  // ¬ -> ￢
-      case 0x2014: code = 0x815C; break;  // — -> ―
-      case 0x2016: code = 0x8161; break;  // ‖ -> ∥
-      case 0x203E: code = 0x7E; break;    // ‾ -> ~
-      case 0x2212: code = 0x817C; break;  // − -> －
-      case 0x301C: code = 0x8160; break;  // 〜 -> ～
-      default: break;
-    }
+    for (const auto& [from, to] : kOneWayForms)
+      if (c == from) code = to;
   }
   if (code == 0) {
     out += '?';
@@ -324,9 +328,7 @@ std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
   return out;
 }
 
-uint16_t Cp932CodeOf(char32_t c) {
-  return c < 0x10000 ? AllTables().encode.code[c] : 0;
-}
+uint16_t Cp932CodeOf(char32_t c) { return c < 0x10000 ? AllTables().encode.code[c] : 0; }
 
 std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable) {
   std::string out;

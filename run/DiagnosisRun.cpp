@@ -58,6 +58,7 @@ class PieceWorker {
   // The record lines of a batch, in order; false once the piece has stopped. The rows are built
   // and the lookups' memory asked for first, for the whole batch, so that the checks find it there.
   bool Batch(std::span<const std::string_view> lines, PieceResult& result) {
+    using Step = PrefectureTable::PrefetchStep;
     size_t built = 0;
     for (; built < lines.size(); ++built) {
       try {
@@ -66,16 +67,18 @@ class PieceWorker {
         break;  // a column beyond the line's fields: reported when its turn comes
       }
       hints_[built] = checker_.HintFor(built_[built].recordFields[0]);
-      checker_.Prefetch(hints_[built], 0);
+      checker_.Prefetch(hints_[built], Step::Slot);
     }
-    // The later rounds run a few records ahead of the checks, so that each load has a check's
+    // The later steps run a few records ahead of the checks, so that each load has a few checks'
     // time to arrive.
     constexpr size_t kEntryAhead = 8, kLineAhead = 4;
-    for (size_t k = 0; k < std::min(built, kEntryAhead); ++k) checker_.Prefetch(hints_[k], 1);
-    for (size_t k = 0; k < std::min(built, kLineAhead); ++k) checker_.Prefetch(hints_[k], 2);
+    for (size_t k = 0; k < std::min(built, kEntryAhead); ++k)
+      checker_.Prefetch(hints_[k], Step::Entry);
+    for (size_t k = 0; k < std::min(built, kLineAhead); ++k)
+      checker_.Prefetch(hints_[k], Step::Line);
     for (size_t k = 0; k < built; ++k) {
-      if (k + kEntryAhead < built) checker_.Prefetch(hints_[k + kEntryAhead], 1);
-      if (k + kLineAhead < built) checker_.Prefetch(hints_[k + kLineAhead], 2);
+      if (k + kEntryAhead < built) checker_.Prefetch(hints_[k + kEntryAhead], Step::Entry);
+      if (k + kLineAhead < built) checker_.Prefetch(hints_[k + kLineAhead], Step::Line);
       if (!Record(built_[k], result)) return false;
     }
     if (built == lines.size()) return true;
@@ -150,8 +153,8 @@ class PieceWorker {
     if (out_ == nullptr) {
       result.rows.push_back(built.row, *outcome);
     } else {
-      if (AppendExportLine(result.exportText, built.row, *outcome, out_->choice, exportFields_, row_,
-                           out_->columns))
+      if (AppendExportLine(result.exportText, built.row, *outcome, out_->choice, exportFields_,
+                           row_, out_->columns))
         result.exportText.append("\r\n");
     }
     return true;

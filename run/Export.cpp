@@ -143,10 +143,9 @@ bool AppendExportLine(std::string& out, std::string_view front, std::string_view
     return std::string_view(scratch);
   };
   const size_t end = std::min(cut, verdictEnd);
-  const std::string_view verdict =
-      verdictStart == std::string_view::npos
-          ? std::string_view()
-          : piece(verdictStart, end >= verdictStart ? end : total);
+  const std::string_view verdict = verdictStart == std::string_view::npos
+                                       ? std::string_view()
+                                       : piece(verdictStart, end >= verdictStart ? end : total);
   if (!TakesVerdict(choice, verdict)) return false;
   out.append(front.substr(0, std::min(cut, front.size())));
   if (cut > front.size()) out.append(back.substr(0, cut - front.size()));

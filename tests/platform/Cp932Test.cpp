@@ -1,11 +1,10 @@
-#include "platform/Cp932.h"
-
-#include "platform/Utf8.h"
-
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
+
+#include "platform/Cp932.h"
+#include "platform/Utf8.h"
 
 namespace norven {
 namespace {
@@ -72,12 +71,12 @@ TEST(Cp932, AgreesWithTheSystemConverterForEveryCharacter) {
 
 TEST(Cp932, MalformedInputBecomesOneQuestionMarkASequence) {
   const std::pair<const char*, const char*> utf8Cases[] = {
-      {"a\xC0\x80" "b", "a?b"},           // overlong
-      {"\xED\xA0\x80x", "?x"},            // an encoded surrogate
-      {"\xE3\x81" "A", "?A"},              // cut short by an ASCII byte
-      {"\x80\x80", "??"},                  // stray continuation bytes
+      {"a\xC0\x80!", "a?!"},           // overlong
+      {"\xED\xA0\x80x", "?x"},         // an encoded surrogate
+      {"\xE3\x81!", "?!"},             // cut short by an ASCII byte
+      {"\x80\x80", "??"},              // stray continuation bytes
       {"\xF8\x88\x80\x80\x80", "??"},  // five-byte form: four, then one stray
-      {"\xF4\x90\x80\x80", "?"},         // above U+10FFFF
+      {"\xF4\x90\x80\x80", "?"},       // above U+10FFFF
   };
   for (const auto& [in, out] : utf8Cases) EXPECT_EQ(Utf8ToCp932(in), out) << in;
   // A lone surrogate costs only itself, never the character after it.

@@ -116,10 +116,10 @@ TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
           std::string joined, parts, scratch;
           CommaFields fields;
           const bool took = AppendExportLine(joined, row, choice, fields, columns);
-          EXPECT_EQ(AppendExportLine(parts, std::string_view(row).substr(0, at),
-                                     std::string_view(row).substr(at), choice, fields, scratch,
-                                     columns),
-                    took)
+          EXPECT_EQ(
+              AppendExportLine(parts, std::string_view(row).substr(0, at),
+                               std::string_view(row).substr(at), choice, fields, scratch, columns),
+              took)
               << U(row) << " cut at " << at;
           EXPECT_EQ(parts, joined) << U(row) << " cut at " << at;
         }
