@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -97,10 +98,10 @@ struct Tables {
   EncodeTable encode{decode, roundTrip};
   // One bit a pair: it comes back as itself. 8 KiB, so that whole books check against it in the
   // fastest cache.
-  std::array<uint64_t, 1024> stable{};
+  std::bitset<65536> stable;
   Tables() {
-    for (int code = 0; code < 65536; ++code)
-      if (roundTrip.pair[code] == code) stable[code >> 6] |= uint64_t{1} << (code & 63);
+    for (int code = 1; code < 65536; ++code)
+      if (roundTrip.pair[code] == code) stable.set(static_cast<size_t>(code));
   }
 };
 
@@ -269,6 +270,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out;
 }
 
+const std::bitset<65536>& RoundTripStablePairs() { return AllTables().stable; }
+
 void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   size_t bad = 0;
   const auto& table = RoundTrip().pair;
@@ -293,7 +296,7 @@ void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
     }
     if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(data[i + 1])) {
       const unsigned code = (b << 8) | static_cast<unsigned char>(data[i + 1]);
-      if ((stable[code >> 6] >> (code & 63)) & 1) {
+      if (stable[code]) {
         if (o != i) {
           data[o] = data[i];
           data[o + 1] = data[i + 1];

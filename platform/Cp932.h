@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,10 @@ std::u16string Cp932ToUtf16(std::string_view cp932);
 std::string RoundTripCp932(std::string_view cp932, size_t* undecodable = nullptr);
 // The same in place: large texts need no second buffer.
 void RoundTripCp932InPlace(std::string& text, size_t* undecodable = nullptr);
+
+// The two-byte characters (lead << 8 | trail) that come back as themselves from the round trip:
+// defined, and not a duplicate Windows writes in its other form.
+const std::bitset<65536>& RoundTripStablePairs();
 
 // The cp932 code of a Unicode character in the form Windows writes it: below 0x100 a single byte
 // (ASCII, half-width katakana), else lead << 8 | trail; 0 when cp932 lacks the character. Decoding
