@@ -63,12 +63,13 @@ void RecordChecker::AddCandidate(const std::string& prefecture, const Prefecture
 }
 
 RecordChecker::LookUpHint RecordChecker::HintFor(std::string_view postalField) const {
-  const std::string code = NormalisePostalCode(postalField);  // short: no allocation
-  if (code.size() != kCodeLength) return {};
-  const PostalCodeKey key(code);
+  LookUpHint hint;
+  hint.code = NormalisePostalCode(postalField);  // short: no allocation
   const PostalIndex& index = run_->Index();
-  if (!index.packedRanges) return {};
-  return {index.packedRanges->Holding(key.value), key.value};
+  if (hint.code.size() != kCodeLength || !index.packedRanges) return hint;
+  hint.key = PostalCodeKey(hint.code).value;
+  hint.prefectures = index.packedRanges->Holding(hint.key);
+  return hint;
 }
 
 void RecordChecker::Prefetch(const LookUpHint& hint, PrefectureTable::PrefetchStep step) const {
@@ -76,13 +77,16 @@ void RecordChecker::Prefetch(const LookUpHint& hint, PrefectureTable::PrefetchSt
     if (const PrefectureTable* table = run_->TableIfRead(e)) table->Prefetch(hint.key, step);
 }
 
-void RecordChecker::LookUp(const std::string& code) {
+void RecordChecker::LookUp(const std::string& code) { LookUp(code, nullptr); }
+
+void RecordChecker::LookUp(const std::string& code, const LookUpHint* hint) {
   candidateCount_ = 0;
   converted_.clear();
   const PostalIndex& index = run_->Index();
   const PostalCodeKey key(code);
   if (key.packed && index.packedRanges) {
-    for (uint32_t e : index.packedRanges->Holding(key.value)) LookUpIn(e, key, code);
+    for (uint32_t e : hint != nullptr ? hint->prefectures : index.packedRanges->Holding(key.value))
+      LookUpIn(e, key, code);
   } else {
     for (size_t e = 0; e < index.prefectures.size(); ++e)
       if (index.prefectures[e].Holds(key, code)) LookUpIn(e, key, code);
@@ -187,7 +191,7 @@ std::string RecordChecker::SuggestedCodes() {
 }
 
 const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields,
-                                        std::exception_ptr& failure) {
+                                        std::exception_ptr& failure, const LookUpHint* hint) {
   const bool tolerant = run_->Tolerant();
   verdict_ = Verdict::ConversionError;
   // With the tolerant setting every outcome has a third field, the suggested codes.
@@ -200,9 +204,9 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   int start = 0;
   try {
     if (tolerant) run_->Suggestions();
-    const std::string code = NormalisePostalCode(fields[0]);
+    const std::string code = hint != nullptr ? hint->code : NormalisePostalCode(fields[0]);
     if (code.size() != kCodeLength) return conversionError();
-    LookUp(code);
+    LookUp(code, hint);
     if (candidateCount_ == 0) return conversionError();
     start = run_->StartLevel();
   } catch (...) {

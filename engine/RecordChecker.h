@@ -33,17 +33,21 @@ class RecordChecker {
   // fields: postal code, address 1 to 4 (cp932). Returns the outcome: converted address + "," +
   // verdict, "？,住所変換エラー！", or "例外発生！" when a file could not be read; the failure is
   // then in *failure for the caller's exception report (nothing is shown here). A tolerant run
-  // adds a third field, the suggested codes (empty for ＯＫ！).
-  const std::string& Check(const std::array<std::string, 5>& fields, std::exception_ptr& failure);
+  // adds a third field, the suggested codes (empty for ＯＫ！). hint: HintFor(fields[0]) when the
+  // caller took it, which spares the check normalising the code and finding its prefectures again.
+  struct LookUpHint;
+  const std::string& Check(const std::array<std::string, 5>& fields, std::exception_ptr& failure,
+                           const LookUpHint* hint = nullptr);
   // The verdict of the last Check that gave one.
   Verdict LastVerdict() const { return verdict_; }
 
   // Checks of a batch of records go faster when the memory of their lookups is asked for ahead:
   // take a hint for each record's postal code field, then Prefetch its steps in order, each some
-  // time (a few records' work) after the one before, then check it. Nothing changes but the time:
-  // a code that does not convert, or a prefecture not read yet, is left out.
+  // time (a few records' work) after the one before, then check it with the hint. Nothing changes
+  // but the time: a code that does not convert, or a prefecture not read yet, is left out.
   struct LookUpHint {
-    std::span<const uint32_t> prefectures;  // whose tables may hold the code
+    std::string code;                       // the field's code, normalised
+    std::span<const uint32_t> prefectures;  // whose tables may hold it (a code that converts)
     uint64_t key = 0;
   };
   LookUpHint HintFor(std::string_view postalField) const;
@@ -64,6 +68,7 @@ class RecordChecker {
   const std::vector<std::string>& Towns() const { return towns_; }
 
  private:
+  void LookUp(const std::string& code, const LookUpHint* hint);
   void LookUpIn(size_t prefecture, const PostalCodeKey& key, const std::string& code);
   void LookUpBusiness(const std::string& code);
   void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);

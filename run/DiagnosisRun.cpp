@@ -79,7 +79,7 @@ class PieceWorker {
     for (size_t k = 0; k < built; ++k) {
       if (k + kEntryAhead < built) checker_.Prefetch(hints_[k + kEntryAhead], Step::Entry);
       if (k + kLineAhead < built) checker_.Prefetch(hints_[k + kLineAhead], Step::Line);
-      if (!Record(built_[k], result)) return false;
+      if (!Record(built_[k], hints_[k], result)) return false;
     }
     if (built == lines.size()) return true;
     result.end = RunEnd::FormatError;
@@ -130,13 +130,13 @@ class PieceWorker {
  private:
   static constexpr size_t kBatch = 16;
 
-  // One record whose row is built; false once the piece has stopped.
-  bool Record(const BuiltRow& built, PieceResult& result) {
+  // One record whose row is built, with its lookup hint; false once the piece has stopped.
+  bool Record(const BuiltRow& built, const RecordChecker::LookUpHint& hint, PieceResult& result) {
     const size_t local = result.recordLines++;
     std::exception_ptr failure;
     const std::string* outcome = nullptr;
     try {
-      outcome = &checker_.Check(built.recordFields, failure);
+      outcome = &checker_.Check(built.recordFields, failure, &hint);
     } catch (const std::exception&) {
       // Anything the check lets through.
       result.end = RunEnd::FormatError;
