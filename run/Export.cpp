@@ -50,30 +50,10 @@ void AppendExportField(std::string& out, std::string_view field) {
   out += '"';
 }
 
-// Appends the row's first columns fields quoted for export when the choice takes its verdict.
-bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields,
-                      size_t columns) {
-  // Most rows hold no white space, NUL or quote before the comma after their last exported field:
-  // the splitting then cuts at commas only, no field needs quotes, and the row up to that comma is
-  // the export line.
-  size_t verdictStart = std::string_view::npos, verdictEnd = row.size(), cut = row.size();
-  for (size_t commas = 0, i = 0; commas < columns; ++i, ++commas) {
-    const void* comma = std::memchr(row.data() + i, ',', row.size() - i);
-    if (comma == nullptr) break;
-    i = static_cast<size_t>(static_cast<const char*>(comma) - row.data());
-    if (commas + 1 == kVerdictField - 1) verdictStart = i + 1;
-    if (commas + 1 == kVerdictField) verdictEnd = i;
-    if (commas + 1 == columns) cut = i;
-  }
-  if (!HasSplitSpecialByte(row.substr(0, cut), false)) {
-    const size_t end = std::min(cut, verdictEnd);
-    const std::string_view verdict = verdictStart == std::string_view::npos
-                                         ? std::string_view()
-                                         : row.substr(verdictStart, end - verdictStart);
-    if (!TakesVerdict(choice, verdict)) return false;
-    out.append(row.substr(0, cut));
-    return true;
-  }
+// Appends the row's first columns fields quoted for export when the choice takes its verdict,
+// by splitting it as comma text.
+bool AppendSplitRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                           size_t columns) {
   fields.Split(row, columns);
   const std::string_view verdict = fields.size() >= kVerdictField ? fields[kVerdictField - 1] : "";
   if (!TakesVerdict(choice, verdict)) return false;
@@ -85,40 +65,18 @@ bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaF
   return true;
 }
 
-}  // namespace
-
-const std::vector<std::string>& ExportChoiceItems() {
-  static const std::vector<std::string> items = {
-      Sjis("［未選択］"),
-      Sjis("１．すべて"),
-      Sjis("２．「住所変換エラー！」"),
-      Sjis("３．「住所アンマッチ！」"),
-      Sjis("４．「一部を除きＯＫ！」"),
-      Sjis("５．「ＯＫ！」"),
-      Sjis("６．上記 ２・３"),
-      Sjis("７．上記 ２・３・４"),
-  };
-  return items;
-}
-
-bool ExportChoiceTakes(int choice, const std::string& verdict) {
-  return TakesVerdict(choice, verdict);
-}
-
-bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
-                      size_t columns) {
-  return AppendRowIfTaken(out, row, choice, fields, columns);
-}
-
-bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
+// The same for the row front + back (back may be empty), written from the two parts without
+// joining them first when it can. scratch is used only when it cannot.
+bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view back, int choice,
                       CommaFields& fields, std::string& scratch, size_t columns) {
   if (HasSplitSpecialByte(front, false) || HasSplitSpecialByte(back, false)) {
+    if (back.empty()) return AppendSplitRowIfTaken(out, front, choice, fields, columns);
     scratch.assign(front).append(back);
-    return AppendRowIfTaken(out, scratch, choice, fields, columns);
+    return AppendSplitRowIfTaken(out, scratch, choice, fields, columns);
   }
-  // No white space, NUL or quote anywhere (nearly every row): the fields are cut at commas only,
-  // as AppendRowIfTaken cuts them, and the line is written from the two parts without joining
-  // them first. Positions count through front, then back.
+  // No white space, NUL or quote anywhere (nearly every row): the splitting would cut at commas
+  // only and no field needs quotes, so the line is the row up to the comma after its last exported
+  // field. Positions count through front, then back.
   const size_t total = front.size() + back.size();
   size_t verdictStart = std::string_view::npos, verdictEnd = total, cut = total;
   size_t commas = 0;
@@ -152,6 +110,37 @@ bool AppendExportLine(std::string& out, std::string_view front, std::string_view
   return true;
 }
 
+}  // namespace
+
+const std::vector<std::string>& ExportChoiceItems() {
+  static const std::vector<std::string> items = {
+      Sjis("［未選択］"),
+      Sjis("１．すべて"),
+      Sjis("２．「住所変換エラー！」"),
+      Sjis("３．「住所アンマッチ！」"),
+      Sjis("４．「一部を除きＯＫ！」"),
+      Sjis("５．「ＯＫ！」"),
+      Sjis("６．上記 ２・３"),
+      Sjis("７．上記 ２・３・４"),
+  };
+  return items;
+}
+
+bool ExportChoiceTakes(int choice, const std::string& verdict) {
+  return TakesVerdict(choice, verdict);
+}
+
+bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                      size_t columns) {
+  std::string scratch;  // never used for a row in one part
+  return AppendRowIfTaken(out, row, {}, choice, fields, scratch, columns);
+}
+
+bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
+                      CommaFields& fields, std::string& scratch, size_t columns) {
+  return AppendRowIfTaken(out, front, back, choice, fields, scratch, columns);
+}
+
 std::string ExportHeaderLine(size_t columns) {
   std::string header;
   for (const auto& title : ResultColumnTitles(columns)) {
@@ -164,7 +153,7 @@ std::string ExportHeaderLine(size_t columns) {
 std::string QuoteExportLine(std::string_view row, size_t columns) {
   std::string out;
   CommaFields fields;
-  AppendRowIfTaken(out, row, 1, fields, columns);
+  AppendExportLine(out, row, 1, fields, columns);
   return out;
 }
 
@@ -175,7 +164,7 @@ std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choi
   std::string line;
   for (size_t r = 1; r < resultTable.size(); ++r) {
     line.clear();
-    if (AppendRowIfTaken(line, resultTable[r], choice, fields, columns)) lines.push_back(line);
+    if (AppendExportLine(line, resultTable[r], choice, fields, columns)) lines.push_back(line);
   }
   return lines;
 }
@@ -194,7 +183,7 @@ void WriteExportText(const LineTable& resultTable, int choice, size_t pieceBytes
   piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);
   CommaFields fields;
   for (size_t r = 1; r < resultTable.size(); ++r) {
-    if (!AppendRowIfTaken(piece, resultTable[r], choice, fields, columns)) continue;
+    if (!AppendExportLine(piece, resultTable[r], choice, fields, columns)) continue;
     piece.append("\r\n");
     if (piece.size() >= pieceBytes) {
       write(piece);
