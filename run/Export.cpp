@@ -83,6 +83,7 @@ bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view
   for (int second = 0; second < 2; ++second) {
     const std::string_view part = second ? back : front;
     const size_t base = second ? front.size() : 0;
+    if (part.empty()) continue;  // memchr wants a pointer even for no bytes
     for (size_t i = 0; commas < columns;) {
       const void* comma = std::memchr(part.data() + i, ',', part.size() - i);
       if (comma == nullptr) break;
