@@ -62,7 +62,8 @@ class PieceWorker {
     size_t built = 0;
     for (; built < lines.size(); ++built) {
       try {
-        BuildRow(lines[built], map_, fields_, built_[built]);
+        BuildRow(lines[built], map_, fields_, built_[built],
+                 out_ == nullptr ? RowForm::Result : RowForm::Export);
       } catch (const std::exception&) {
         break;  // a column beyond the line's fields: reported when its turn comes
       }
@@ -153,8 +154,8 @@ class PieceWorker {
     if (out_ == nullptr) {
       result.rows.push_back(built.row, *outcome);
     } else {
-      if (AppendExportLine(result.exportText, built.row, *outcome, out_->choice, exportFields_,
-                           row_, out_->columns))
+      if (AppendRecordExportLine(result.exportText, built.row, *outcome, out_->choice,
+                                 exportFields_, out_->columns))
         result.exportText.append("\r\n");
     }
     return true;
@@ -167,7 +168,6 @@ class PieceWorker {
   std::array<BuiltRow, kBatch> built_;
   std::array<RecordChecker::LookUpHint, kBatch> hints_;
   std::array<std::string, kBatch> lineCopies_;
-  std::string row_;
   CommaFields exportFields_;
   RecordLineCutter cutter_;
 };

@@ -37,19 +37,6 @@ bool TakesVerdict(int choice, std::string_view verdict) {
   }
 }
 
-void AppendExportField(std::string& out, std::string_view field) {
-  if (std::none_of(field.begin(), field.end(), [](char c) { return c == ',' || c == '"'; })) {
-    out.append(field);
-    return;
-  }
-  out += '"';
-  for (char c : field) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-}
-
 // Appends the row's first columns fields quoted for export when the choice takes its verdict,
 // by splitting it as comma text.
 bool AppendSplitRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields,
@@ -111,6 +98,52 @@ bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view
   return true;
 }
 
+// The fields after the seven of a row's front, from the rest of the row; see
+// AppendRecordExportLine. Splitting front + rest gives the front's seven fields, then what
+// splitting rest alone gives: after the front's last comma the splitting goes on as it starts.
+bool AppendRestIfTaken(std::string& out, std::string_view exportFront, std::string_view rest,
+                       int choice, CommaFields& fields, size_t columns) {
+  constexpr size_t kFront = 7;
+  constexpr size_t kVerdict = kVerdictField - 1 - kFront;  // 0-based within the rest
+  const size_t wanted = columns - kFront;
+  if (rest.empty()) {  // the row ends in the front's comma: one more field, empty
+    if (!TakesVerdict(choice, {})) return false;
+    out.append(exportFront);
+    return true;
+  }
+  if (HasSplitSpecialByte(rest, false)) {
+    fields.Split(rest, wanted);
+    if (!TakesVerdict(choice, fields.size() > kVerdict ? fields[kVerdict] : std::string_view()))
+      return false;
+    out.append(exportFront);
+    for (size_t j = 0; j < std::min(fields.size(), wanted); ++j) {
+      if (j > 0) out += ',';
+      AppendExportField(out, fields[j]);
+    }
+    return true;
+  }
+  // Only commas cut the rest, and no field of it needs quotes: the line goes on with the rest up
+  // to the comma after its last exported field.
+  size_t cut = rest.size(), verdictStart = std::string_view::npos, verdictEnd = rest.size();
+  size_t commas = 0;
+  for (size_t i = 0; commas < wanted;) {
+    const void* comma = std::memchr(rest.data() + i, ',', rest.size() - i);
+    if (comma == nullptr) break;
+    i = static_cast<size_t>(static_cast<const char*>(comma) - rest.data());
+    ++commas;
+    if (commas == kVerdict) verdictStart = i + 1;
+    if (commas == kVerdict + 1) verdictEnd = i;
+    if (commas == wanted) cut = i;
+    ++i;
+  }
+  const std::string_view verdict = verdictStart == std::string_view::npos
+                                       ? std::string_view()
+                                       : rest.substr(verdictStart, verdictEnd - verdictStart);
+  if (!TakesVerdict(choice, verdict)) return false;
+  out.append(exportFront).append(rest.substr(0, cut));
+  return true;
+}
+
 }  // namespace
 
 const std::vector<std::string>& ExportChoiceItems() {
@@ -140,6 +173,12 @@ bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaF
 bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
                       CommaFields& fields, std::string& scratch, size_t columns) {
   return AppendRowIfTaken(out, front, back, choice, fields, scratch, columns);
+}
+
+bool AppendRecordExportLine(std::string& out, std::string_view exportFront,
+                            std::string_view outcome, int choice, CommaFields& fields,
+                            size_t columns) {
+  return AppendRestIfTaken(out, exportFront, outcome, choice, fields, columns);
 }
 
 std::string ExportHeaderLine(size_t columns) {

@@ -53,6 +53,14 @@ bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaF
 bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
                       CommaFields& fields, std::string& scratch, size_t columns = kResultColumns);
 
+// The same for a record whose row was built with RowForm::Export: exportFront is its seven fields
+// in their export form, each followed by ",", outcome the check's outcome (the rest of its row).
+// columns is kResultColumns or kTolerantResultColumns. Gives the line AppendExportLine gives for
+// the row built with RowForm::Result followed by outcome, without splitting the row again.
+bool AppendRecordExportLine(std::string& out, std::string_view exportFront,
+                            std::string_view outcome, int choice, CommaFields& fields,
+                            size_t columns = kResultColumns);
+
 // The export file's lines: the header, then every result row (table line 1 on) whose verdict the
 // choice takes, quoted. Empty fields stay empty.
 std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choice,

@@ -26,10 +26,12 @@ std::string_view FieldAt(const Fields& fields, int column) {
 }
 
 template <class Fields>
-void BuildRowFrom(const Fields& fields, const ColumnMap& map, BuiltRow& out) {
+void BuildRowFrom(const Fields& fields, const ColumnMap& map, BuiltRow& out,
+                  RowForm form = RowForm::Result) {
   out.row.clear();
+  const auto append = form == RowForm::Result ? AppendRowField : AppendExportField;
   for (int column : map) {
-    if (column != 0) AppendRowField(out.row, FieldAt(fields, column));
+    if (column != 0) append(out.row, FieldAt(fields, column));
     out.row += ',';
   }
   // The postal code column is always chosen; 0 there is a format error like any missing column.
@@ -64,6 +66,19 @@ void AppendRowField(std::string& out, std::string_view field) {
   out += '"';
 }
 
+void AppendExportField(std::string& out, std::string_view field) {
+  if (!HasCommaOrQuote(field)) {
+    out.append(field);
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
 std::string PrepareRowField(std::string_view field) {
   std::string out;
   out.reserve(field.size() + 2);
@@ -72,9 +87,9 @@ std::string PrepareRowField(std::string_view field) {
 }
 
 void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,
-              BuiltRow& out) {
+              BuiltRow& out, RowForm form) {
   fields.Split(recordLine);
-  BuildRowFrom(fields, map, out);
+  BuildRowFrom(fields, map, out, form);
 }
 
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,

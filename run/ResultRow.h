@@ -20,7 +20,7 @@ class RowFormatError : public std::runtime_error {
 
 // Fields 1-7 of a result row and the five record fields the check takes, from one record line.
 struct BuiltRow {
-  std::string row;                          // seven prepared fields, each followed by ","
+  std::string row;                          // seven fields (as RowForm says), each followed by ","
   std::array<std::string, 5> recordFields;  // postal code, address 1-4 (raw, "" when unchosen)
 };
 
@@ -29,9 +29,14 @@ struct BuiltRow {
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
                   std::vector<std::string>& fields);
 
+// How BuiltRow::row holds the seven fields: prepared for the result table (PrepareRowField), or
+// already as the export line writes them (AppendExportField; a streamed run, which keeps no
+// table, so that its export needs no second splitting of the row).
+enum class RowForm { Result, Export };
+
 // The same into out, reusing its buffers and splitting without copies (the run loop's form).
 void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,
-              BuiltRow& out);
+              BuiltRow& out, RowForm form = RowForm::Result);
 
 // Quotes a field so that comma-text splitting gives it back whole: a field holding any byte
 // 0x01-0x20, a quote or a comma is enclosed in quotes with its quotes doubled.
@@ -39,6 +44,10 @@ std::string PrepareRowField(std::string_view field);
 
 // Appends PrepareRowField(field) to out.
 void AppendRowField(std::string& out, std::string_view field);
+
+// Appends a field as the export file writes it: enclosed in quotes with its quotes doubled when it
+// holds a comma or a quote, else as it is.
+void AppendExportField(std::string& out, std::string_view field);
 
 // Line 0 of every result table: ",,,,,,,," (nine empty fields).
 const std::string& TitlePlaceholder();

@@ -128,6 +128,71 @@ TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
   }
 }
 
+// A streamed run writes the export line from the record's fields in their export form and the
+// outcome; it must be the line the result row (prepared fields + outcome) gives.
+TEST(AppendRecordExportLine, GivesTheLineOfTheResultRow) {
+  std::vector<std::string> lines = {
+      S("山田 太郎,100-0001,東京都千代田区千代田1-1,\"ビル 2F\",x"),
+      S("\"a,b\",\"say \"\"hi\"\"\",\" lead\",trail ,\"\""),
+      "a\"b,c\"\"d,\"e\"f,\"unclosed",
+      std::string("p,\x01q\x1fr,\t,s\0t,u", 14),
+      " \t a , b ,, , \"\"\"\"\" ,",
+      ",,,,,,",
+      "x",
+  };
+  // Lines from a small alphabet of the bytes that matter, the same every run.
+  uint32_t seed = 12345;
+  const std::string alphabet = std::string("ab ,\"\t\x01", 7) + S("ア");
+  for (int k = 0; k < 300; ++k) {
+    std::string line;
+    for (int len = 0; len < 14; ++len) {
+      seed = seed * 1103515245 + 12345;
+      line += alphabet[(seed >> 16) % alphabet.size()];
+    }
+    lines.push_back(line);
+  }
+  const std::vector<std::string> outcomes = {
+      S("甲県乙市丙町,ＯＫ！"),
+      S("？,住所変換エラー！"),
+      S("甲県乙市,住所アンマッチ！,100-0001 100-0002"),
+      S("甲県乙市,一部を除きＯＫ！,"),
+      S("a b,\"ＯＫ！\",\"c\"\"d\",e"),
+      S("x,y,z,w"),
+      S("a b,ＯＫ！,"),
+      S("a b,ＯＫ！,x,"),
+      S("例外発生！"),
+      ",",
+      "",
+  };
+  const ColumnMap maps[] = {{1, 2, 3, 4, 5, 6, 0}, {0, 0, 1, 1, 0, 0, 2}, {3, 0, 2, 1, 0, 0, 0}};
+  for (const std::string& line : lines) {
+    for (const ColumnMap& map : maps) {
+      CommaFields fields;
+      BuiltRow result, exported;
+      try {
+        BuildRow(line, map, fields, result);
+      } catch (const RowFormatError&) {
+        EXPECT_THROW(BuildRow(line, map, fields, exported, RowForm::Export), RowFormatError);
+        continue;
+      }
+      BuildRow(line, map, fields, exported, RowForm::Export);
+      for (const std::string& outcome : outcomes) {
+        for (size_t columns : {kResultColumns, kTolerantResultColumns}) {
+          for (int choice = 1; choice <= 7; ++choice) {
+            std::string want, got, scratch;
+            const bool took = AppendExportLine(want, result.row, outcome, choice, fields, scratch,
+                                               columns);
+            EXPECT_EQ(AppendRecordExportLine(got, exported.row, outcome, choice, fields, columns),
+                      took)
+                << U(line) << " / " << U(outcome);
+            EXPECT_EQ(got, want) << U(line) << " / " << U(outcome);
+          }
+        }
+      }
+    }
+  }
+}
+
 class ExportLinesTest : public ::testing::Test {
  protected:
   // Result rows as the run builds them: empty unchosen columns, a name with a blank.
