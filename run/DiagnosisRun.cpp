@@ -59,7 +59,22 @@ class PieceWorker {
   // and the lookups' memory asked for first, for the whole batch, so that the checks find it there.
   bool Batch(std::span<const std::string_view> lines, PieceResult& result) {
     using Step = PrefectureTable::PrefetchStep;
-    size_t built = 0;
+    // A lookup's memory comes in three steps, each reading what the one before fetched, so each
+    // step of a record runs kAhead units of work (building a row, checking a record) after the
+    // one before: its load then has that long to arrive. Unit u builds row u, then checks record
+    // u - built; a record's steps are all done before its check, however small the batch.
+    constexpr size_t kAhead = 4;
+    size_t built = 0, entries = 0, texts = 0;  // records whose Slot / Entry / Line step is done
+    const auto stepUpTo = [&](size_t entryEnd, size_t lineEnd) {
+      for (; entries < std::min(entryEnd, built); ++entries)
+        checker_.Prefetch(hints_[entries], Step::Entry);
+      for (; texts < std::min(lineEnd, entries); ++texts)
+        checker_.Prefetch(hints_[texts], Step::Line);
+    };
+    const auto stepsAt = [&](size_t unit) {
+      const size_t done = unit + 1;
+      stepUpTo(done > kAhead ? done - kAhead : 0, done > 2 * kAhead ? done - 2 * kAhead : 0);
+    };
     for (; built < lines.size(); ++built) {
       try {
         BuildRow(lines[built], map_, fields_, built_[built],
@@ -69,17 +84,11 @@ class PieceWorker {
       }
       hints_[built] = checker_.HintFor(built_[built].recordFields[0]);
       checker_.Prefetch(hints_[built], Step::Slot);
+      stepsAt(built);
     }
-    // The later steps run a few records ahead of the checks, so that each load has a few checks'
-    // time to arrive.
-    constexpr size_t kEntryAhead = 8, kLineAhead = 4;
-    for (size_t k = 0; k < std::min(built, kEntryAhead); ++k)
-      checker_.Prefetch(hints_[k], Step::Entry);
-    for (size_t k = 0; k < std::min(built, kLineAhead); ++k)
-      checker_.Prefetch(hints_[k], Step::Line);
     for (size_t k = 0; k < built; ++k) {
-      if (k + kEntryAhead < built) checker_.Prefetch(hints_[k + kEntryAhead], Step::Entry);
-      if (k + kLineAhead < built) checker_.Prefetch(hints_[k + kLineAhead], Step::Line);
+      stepsAt(built + k);
+      stepUpTo(k + 1, k + 1);
       if (!Record(built_[k], hints_[k], result)) return false;
     }
     if (built == lines.size()) return true;
