@@ -1,6 +1,7 @@
 #include "platform/CommaFields.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/CommaText.h"
@@ -8,14 +9,24 @@
 namespace norven {
 namespace {
 
-// Bytes that end an unquoted field: the comma and white space (and NUL, cut off before).
-struct FieldEnds {
-  bool ends[256] = {};
-  FieldEnds() {
-    for (int b = 0; b < 256; ++b) ends[b] = b == ',' || IsCommaTextBlank(static_cast<char>(b));
+// Where the unquoted field from i ends: at the first comma or byte below 0x21 (white space; NUL
+// is cut off before), or n. Fields are mostly long runs of ordinary bytes, so eight bytes are
+// looked at at a time: the lowest flagged byte of each test below is exact.
+size_t UnquotedFieldEnd(const char* t, size_t i, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t x;
+      std::memcpy(&x, t + i, 8);
+      const uint64_t commas = x ^ (kOnes * ',');
+      const uint64_t ends =
+          ((x - kOnes * 0x21) & ~x & kHighs) | ((commas - kOnes) & ~commas & kHighs);
+      if (ends != 0) return i + static_cast<size_t>(std::countr_zero(ends)) / 8;
+    }
   }
-};
-const FieldEnds kFieldEnds;
+  while (i < n && t[i] != ',' && !IsCommaTextBlank(t[i])) ++i;
+  return i;
+}
 
 }  // namespace
 
@@ -47,12 +58,12 @@ void CommaFields::Split(std::string_view text, size_t maxFields) {
       }
     } else {
       const size_t start = i;
-      while (i < n && !kFieldEnds.ends[static_cast<unsigned char>(t[i])]) ++i;
+      i = UnquotedFieldEnd(t, i, n);
       fields_.push_back(text.substr(start, i - start));
     }
     while (i < n && IsCommaTextBlank(t[i])) ++i;
     if (i < n && t[i] == ',') {
-      if (i == n - 1) fields_.emplace_back();
+      if (i == n - 1 && fields_.size() < maxFields) fields_.emplace_back();
       ++i;
       while (i < n && IsCommaTextBlank(t[i])) ++i;
     }

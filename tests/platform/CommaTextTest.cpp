@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/CommaFields.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -45,4 +46,37 @@ TEST(SplitCommaText, ReusedListIsCleared) {
 }
 
 }  // namespace
+// CommaFields looks at eight bytes at a time: it must split as SplitCommaText does with every byte
+// that matters at every position around a block edge, in unquoted and quoted fields.
+TEST(CommaFields, SplitsAsSplitCommaTextAtEveryBlockPosition) {
+  const std::string specials[] = {",", " ", "\t", std::string(1, '\x01'), "\x20", "!", "\"",
+                                  "\"\"", std::string(1, '\0'), "\x7f", "\x80", "\xff",
+                                  "\x81\x2c", "\x82\xa0", ",,", " ,"};
+  const std::string fillers[] = {"a", "\x82\xa0"};
+  CommaFields fields;
+  for (const std::string& special : specials) {
+    for (const std::string& filler : fillers) {
+      for (size_t before = 0; before <= 19; ++before) {
+        for (const char* start : {"", "x,", "\"q\","}) {
+          std::string body;
+          while (body.size() < before) body += filler;
+          body.resize(before);
+          for (const std::string& line : {std::string(start) + body + special + "yz,w",
+                                          std::string(start) + "\"" + body + special + "\",end",
+                                          std::string(start) + body + special}) {
+            for (size_t most : {size_t{1}, size_t{2}, SIZE_MAX}) {
+              std::vector<std::string> want = SplitCommaText(line);
+              if (want.size() > most) want.resize(most);
+              fields.Split(line, most);
+              std::vector<std::string> got;
+              for (size_t k = 0; k < fields.size(); ++k) got.emplace_back(fields[k]);
+              EXPECT_EQ(got, want) << testing::PrintToString(line) << " at most " << most;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace norven
