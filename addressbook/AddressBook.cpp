@@ -1,6 +1,8 @@
 #include "addressbook/AddressBook.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "addressbook/BookReader.h"
@@ -176,6 +178,27 @@ void SplitItems(std::string_view line, std::vector<Item>& items) {
   }
 }
 
+// Whether a line holds no quote and no byte below 0x20 (control characters, NUL), eight bytes at a
+// time. Its items are then its comma-separated parts, and its record line quotes those holding a
+// space, so that splitting the record line gives them back.
+bool IsPlainLine(std::string_view line) {
+  size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= line.size(); i += 8) {
+      uint64_t x;
+      std::memcpy(&x, line.data() + i, 8);
+      const uint64_t quotes = x ^ (kOnes * '"');
+      if ((((x - kOnes * 0x20) & ~x) | ((quotes - kOnes) & ~quotes)) & kHighs) return false;
+    }
+  }
+  for (; i < line.size(); ++i) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b < 0x20 || b == '"') return false;
+  }
+  return true;
+}
+
 // Whether a line is its own record line: no blank and no doubled quote to normalise.
 bool IsRecordLineAsIs(std::string_view line) {
   return FindByte(line, 0, ' ') == line.size() && !HasDoubledQuote(line);
@@ -235,6 +258,21 @@ void RecordLineCutter::Cut(std::string_view text,
     line_.clear();
     AppendNormalisedLine(line_, line, items_, value_);
     onLine(line_);
+  });
+}
+
+void RecordLineCutter::CutMarkingPlain(
+    std::string_view text, const std::function<void(std::string_view, bool)>& onLine) {
+  ForEachJoinedLine(text, scratch_, [&](std::string_view line) {
+    if (IsPlainLine(line)) {
+      onLine(line, true);
+    } else if (IsRecordLineAsIs(line)) {
+      onLine(line, false);
+    } else {
+      line_.clear();
+      AppendNormalisedLine(line_, line, items_, value_);
+      onLine(line_, false);
+    }
   });
 }
 

@@ -33,6 +33,13 @@ class RecordLineCutter {
  public:
   void Cut(std::string_view text, const std::function<void(std::string_view recordLine)>& onLine);
 
+  // The same, except that a plain line is handed over as it is with plain true instead of being
+  // rewritten: one without quotes and without bytes below 0x20, whose record line's fields are
+  // its comma-separated parts (CommaFields::SplitAtCommas), white space kept. Nearly every line
+  // is plain, and its fields are then found without writing its record line and splitting that.
+  void CutMarkingPlain(std::string_view text,
+                       const std::function<void(std::string_view line, bool plain)>& onLine);
+
  private:
   std::string scratch_, value_, line_;
   std::vector<std::string_view> items_;

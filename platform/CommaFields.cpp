@@ -70,4 +70,19 @@ void CommaFields::Split(std::string_view text, size_t maxFields) {
   }
 }
 
+void CommaFields::SplitAtCommas(std::string_view line) {
+  fields_.clear();
+  if (line.empty()) return;
+  for (size_t start = 0;;) {
+    const void* comma = std::memchr(line.data() + start, ',', line.size() - start);
+    if (comma == nullptr) {
+      fields_.push_back(line.substr(start));
+      return;
+    }
+    const auto at = static_cast<size_t>(static_cast<const char*>(comma) - line.data());
+    fields_.push_back(line.substr(start, at - start));
+    start = at + 1;
+  }
+}
+
 }  // namespace norven

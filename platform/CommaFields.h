@@ -14,6 +14,9 @@ class CommaFields {
  public:
   // Splits line; with maxFields, stops once that many fields are found (the rest is not needed).
   void Split(std::string_view line, size_t maxFields = SIZE_MAX);
+  // Cuts line at its commas only: the fields of a line without quotes and white space, or of a
+  // plain line (RecordLineCutter) whose record line gives those fields. No field for "".
+  void SplitAtCommas(std::string_view line);
   size_t size() const { return fields_.size(); }
   std::string_view operator[](size_t i) const { return fields_[i]; }
 

@@ -49,6 +49,13 @@ struct PieceResult {
   uint64_t undecodable = 0;
 };
 
+// A record line of a batch; plain: a line as the book holds it, whose fields are its
+// comma-separated parts (RecordLineCutter::CutMarkingPlain).
+struct BatchLine {
+  std::string_view text;
+  bool plain = false;
+};
+
 // The per-thread side of a run: checks the records of pieces.
 class PieceWorker {
  public:
@@ -57,7 +64,7 @@ class PieceWorker {
 
   // The record lines of a batch, in order; false once the piece has stopped. The rows are built
   // and the lookups' memory asked for first, for the whole batch, so that the checks find it there.
-  bool Batch(std::span<const std::string_view> lines, PieceResult& result) {
+  bool Batch(std::span<const BatchLine> lines, PieceResult& result) {
     using Step = PrefectureTable::PrefetchStep;
     // A lookup's memory comes in three steps, each reading what the one before fetched, so each
     // step of a record runs kAhead units of work (building a row, checking a record) after the
@@ -77,7 +84,11 @@ class PieceWorker {
     };
     for (; built < lines.size(); ++built) {
       try {
-        BuildRow(lines[built], map_, fields_, built_[built],
+        if (lines[built].plain)
+          fields_.SplitAtCommas(lines[built].text);
+        else
+          fields_.Split(lines[built].text);
+        BuildRow(fields_, map_, built_[built],
                  out_ == nullptr ? RowForm::Result : RowForm::Export);
       } catch (const std::exception&) {
         break;  // a column beyond the line's fields: reported when its turn comes
@@ -98,12 +109,12 @@ class PieceWorker {
   }
 
   void Work(const LineTable* lines, Piece& piece, bool decoded, PieceResult& result) {
-    std::array<std::string_view, kBatch> batch;
+    std::array<BatchLine, kBatch> batch;
     size_t pending = 0;
     if (lines != nullptr) {
       result.rows.reserve(piece.count);
       for (size_t i = piece.first; i < piece.first + piece.count; ++i) {
-        batch[pending++] = (*lines)[i];
+        batch[pending++] = {(*lines)[i], false};
         if (pending == kBatch || i + 1 == piece.first + piece.count) {
           if (!Batch(std::span(batch.data(), pending), result)) return;
           pending = 0;
@@ -116,7 +127,7 @@ class PieceWorker {
     const std::string text = std::move(piece.bytes);
     std::string().swap(piece.bytes);
     bool going = true;
-    cutter_.Cut(text, [&](std::string_view line) {
+    cutter_.CutMarkingPlain(text, [&](std::string_view line, bool plain) {
       if (!going) return;
       if (result.recordLines == 0 && piece.skipFirstRecord) {
         result.recordLines = 1;
@@ -127,7 +138,7 @@ class PieceWorker {
       const std::less<const char*> before;
       const bool inText =
           !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
-      batch[pending] = inText ? line : std::string_view(lineCopies_[pending].assign(line));
+      batch[pending] = {inText ? line : std::string_view(lineCopies_[pending].assign(line)), plain};
       if (++pending == kBatch) {
         going = Batch(std::span(batch.data(), pending), result);
         pending = 0;

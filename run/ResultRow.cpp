@@ -92,6 +92,10 @@ void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fi
   BuildRowFrom(fields, map, out, form);
 }
 
+void BuildRow(const CommaFields& fields, const ColumnMap& map, BuiltRow& out, RowForm form) {
+  BuildRowFrom(fields, map, out, form);
+}
+
 BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
                   std::vector<std::string>& fields) {
   SplitCommaText(recordLine, fields);

@@ -38,6 +38,10 @@ enum class RowForm { Result, Export };
 void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,
               BuiltRow& out, RowForm form = RowForm::Result);
 
+// The same from the record line's fields, split already.
+void BuildRow(const CommaFields& fields, const ColumnMap& map, BuiltRow& out,
+              RowForm form = RowForm::Result);
+
 // Quotes a field so that comma-text splitting gives it back whole: a field holding any byte
 // 0x01-0x20, a quote or a comma is enclosed in quotes with its quotes doubled.
 std::string PrepareRowField(std::string_view field);

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "addressbook/AddressBook.h"
+#include "platform/CommaFields.h"
 #include "platform/CommaText.h"
 #include "platform/PlatformError.h"
 #include "tests/support/TestSupport.h"
@@ -112,6 +113,42 @@ TEST(NormaliseCsvText, JoinsQuotedLineBreaksAndDropsEmptyLines) {
   };
   for (const auto& c : cases) EXPECT_EQ(NormaliseCsvText(c.text), c.normalised) << c.text;
   EXPECT_EQ(SplitCommaText("a\"b,xd,ef\"g,h"), (V{"a\"b", "xd", "ef\"g", "h"}));
+}
+
+// A line handed over as plain gives, cut at its commas, the fields its record line gives; any
+// other line is handed over as its record line. Every byte that matters is tried at every position
+// around an eight-byte block edge.
+TEST(RecordLineCutter, PlainLinesGiveTheFieldsOfTheirRecordLines) {
+  const std::string specials[] = {" ", ",", "\"", "\"\"", "\t", std::string(1, '\x01'), "\x1f",
+                                  std::string(1, '\0'), "\x20\x20", "!", "\x7f", "\x81\x40",
+                                  "\xff", ", ,"};
+  std::string text;
+  for (const std::string& special : specials)
+    for (size_t at = 0; at <= 19; ++at)
+      for (const char* rest : {"", "b c,d", ",\"q r\",s"})
+        text += std::string(at, 'a') + special + rest + "\r\n";
+  text += "x,\"joined\r\nline\",y\n, ,\n";
+
+  std::vector<std::string> recordLines;
+  RecordLineCutter().Cut(text, [&](std::string_view line) { recordLines.emplace_back(line); });
+  size_t k = 0, plainLines = 0;
+  CommaFields want, got;
+  RecordLineCutter().CutMarkingPlain(text, [&](std::string_view line, bool plain) {
+    ASSERT_LT(k, recordLines.size());
+    const std::string& record = recordLines[k++];
+    if (!plain) {
+      EXPECT_EQ(line, record);
+      return;
+    }
+    ++plainLines;
+    want.Split(record);
+    got.SplitAtCommas(line);
+    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(std::string(line));
+    for (size_t f = 0; f < want.size(); ++f)
+      EXPECT_EQ(got[f], want[f]) << testing::PrintToString(std::string(line));
+  });
+  EXPECT_EQ(k, recordLines.size());
+  EXPECT_GT(plainLines, 100u);
 }
 
 class LoadAddressBookTest : public ::testing::Test {
