@@ -161,26 +161,28 @@ void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
 
 int RecordChecker::TolerantLevel(int startLevel) {
   const PrefectureNames& names = run_->Suggestions().Prefectures();
+  const PrefectureNames::Written written = names.AtStart(folded_);
   int level = startLevel;
-  FoldedCandidate& candidate = candidate_;
+  FoldedCandidate candidate;
   for (int i = 0; i < candidateCount_; ++i) {
     const auto c = static_cast<size_t>(i);
-    candidate.prefecture = names.IndexOf(prefs_[c]);
-    auto forms = cityForms_.find(std::string_view(cities_[c]));
-    if (forms == cityForms_.end())
-      forms = cityForms_.emplace(cities_[c], MakeCityForms(FoldPlaceName(cities_[c]))).first;
-    candidate.city.whole.assign(forms->second.whole);
-    candidate.city.withoutDistrict.assign(forms->second.withoutDistrict);
-    candidate.city.wardOnly.assign(forms->second.wardOnly);
+    // The candidates of one code mostly share their prefecture and city.
+    if (c == 0 || prefs_[c] != prefs_[c - 1]) candidate.prefecture = names.IndexOf(prefs_[c]);
+    if (c == 0 || cities_[c] != cities_[c - 1]) {
+      auto forms = cityForms_.find(std::string_view(cities_[c]));
+      if (forms == cityForms_.end())
+        forms = cityForms_.emplace(cities_[c], MakeCityForms(FoldPlaceName(cities_[c]))).first;
+      candidate.city = &forms->second;  // elements of the map stay where they are
+    }
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
-    candidate.town.clear();
+    candidate.town = {};
     if (!candidate.unspecifiable) {
       const std::string_view cut = CutTownNameView(towns_[c]);
       auto town = foldedTowns_.find(cut);
       if (town == foldedTowns_.end()) town = foldedTowns_.emplace(cut, FoldPlaceName(cut)).first;
-      candidate.town.assign(town->second);
+      candidate.town = town->second;
     }
-    level = TolerantMatch(folded_, candidate, names, startLevel == 0);
+    level = TolerantMatch(folded_, written, candidate, startLevel == 0);
     if (level >= 3) break;
   }
   return level;

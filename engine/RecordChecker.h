@@ -94,7 +94,6 @@ class RecordChecker {
   // than the match itself. Bounded by the postal data.
   std::unordered_map<std::string, CityForms, TextHash, std::equal_to<>> cityForms_;
   std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> foldedTowns_;
-  FoldedCandidate candidate_;  // reused, so that its strings keep their room
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs_{};

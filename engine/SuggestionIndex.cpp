@@ -42,6 +42,41 @@ uint16_t FirstCharKey(std::string_view text, size_t at) {
   return static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
 }
 
+// A city and the first character of its towns' names, and its hash.
+uint64_t TownGroupKey(uint32_t city, uint16_t first) { return uint64_t{city} << 16 | first; }
+uint64_t MixKey(uint64_t key) {
+  key *= 0x9E3779B97F4A7C15ull;
+  return key ^ (key >> 31);
+}
+constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
+
+// A hash of a short text (city forms are a few characters), eight bytes at a time.
+uint64_t HashText(std::string_view text) {
+  uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
+  size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, 8);
+    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+    hash ^= hash >> 32;
+  }
+  uint64_t word = 0;
+  std::memcpy(&word, text.data() + i, text.size() - i);
+  hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+  return hash ^ (hash >> 29);
+}
+
+// Slots for count entries: a power of two, at most half full.
+size_t SlotCount(size_t count) {
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  return slots;
+}
+
+size_t FirstCharSlot(uint32_t key, size_t mask) {
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
 }  // namespace
 
 void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
@@ -106,24 +141,38 @@ void SuggestionIndex::AddCodeOnce(Town& town, uint32_t code) {
     AddCodeOnce(town.moreCodes, code);
 }
 
-void SuggestionIndex::AppendCodesOnce(const Town& town, std::vector<uint32_t>& codes) {
+void SuggestionIndex::AppendCodesOnce(const IndexedTown& town,
+                                      std::vector<uint32_t>& codes) const {
   if (town.firstCode == UINT32_MAX) return;
   AddCodeOnce(codes, town.firstCode);
-  for (uint32_t code : town.moreCodes) AddCodeOnce(codes, code);
+  for (uint32_t m = 0; m < town.moreCount; ++m) AddCodeOnce(codes, moreCodes_[town.moreBegin + m]);
 }
 
 void SuggestionIndex::Finish() {
   prefectureNames_ = PrefectureNames(prefectureRaw_);
+  // The cities of each form, in the order of the cities; the forms in the order first met.
+  std::unordered_map<std::string_view, uint32_t> formNumbers;
+  std::vector<std::string_view> formTexts;
+  std::vector<std::vector<uint32_t>> citiesOfForm;
+  std::unordered_map<uint32_t, std::vector<uint32_t>> lengthsByFirst;
+  std::vector<TownGroup> groups;
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
     for (const std::string* form :
          {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
-      std::vector<uint32_t>& list = citiesByForm_[*form];
+      const auto [it, added] =
+          formNumbers.try_emplace(*form, static_cast<uint32_t>(formTexts.size()));
+      if (added) {
+        formTexts.push_back(*form);
+        citiesOfForm.emplace_back();
+      }
+      std::vector<uint32_t>& list = citiesOfForm[it->second];
       if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
-      std::vector<size_t>& lengths = formLengths_[FirstCharKey(*form, 0)];
-      if (std::find(lengths.begin(), lengths.end(), form->size()) == lengths.end())
-        lengths.push_back(form->size());
+      std::vector<uint32_t>& lengths = lengthsByFirst[FirstCharKey(*form, 0)];
+      const auto length = static_cast<uint32_t>(form->size());
+      if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
+        lengths.push_back(length);
     }
     // Towns by name, one entry per name with all its codes.
     // (Their order by number, sorted, is stable, so that the codes of one name keep the order of
@@ -145,33 +194,112 @@ void SuggestionIndex::Finish() {
         merged.push_back(std::move(town));
       }
     }
-    city.towns = std::move(merged);
-    for (uint32_t t = 0; t < city.towns.size(); ++t) {
-      const uint16_t first = FirstCharKey(city.towns[t].name, 0);
-      if (city.groups.empty() || city.groups.back().first != first)
-        city.groups.push_back({first, t, t});
-      city.groups.back().end = t + 1;
+    for (const Town& town : merged) {
+      const uint16_t first = FirstCharKey(town.name, 0);
+      const auto t = static_cast<uint32_t>(towns_.size());
+      if (groups.empty() || groups.back().key != TownGroupKey(i, first))
+        groups.push_back({TownGroupKey(i, first), t, t});
+      groups.back().end = t + 1;
+      towns_.push_back({static_cast<uint32_t>(townText_.size()),
+                        static_cast<uint32_t>(town.name.size()), town.firstCode,
+                        static_cast<uint32_t>(moreCodes_.size()),
+                        static_cast<uint32_t>(town.moreCodes.size())});
+      townText_ += town.name;
+      moreCodes_.insert(moreCodes_.end(), town.moreCodes.begin(), town.moreCodes.end());
     }
+    city.towns = std::vector<Town>();
   }
-  for (auto& [first, lengths] : formLengths_) std::sort(lengths.begin(), lengths.end());
+  townGroups_.assign(SlotCount(groups.size()), TownGroup{});
+  townStarts_.assign(size_t{1} << (kTownStartBits - 6), 0);
+  const size_t groupMask = townGroups_.size() - 1;
+  for (const TownGroup& group : groups) {
+    const uint64_t hash = MixKey(group.key);
+    const uint64_t bit = hash >> (64 - kTownStartBits);
+    townStarts_[bit >> 6] |= uint64_t{1} << (bit & 63);
+    size_t slot = hash & groupMask;
+    while (townGroups_[slot].key != UINT64_MAX) slot = (slot + 1) & groupMask;
+    townGroups_[slot] = group;
+  }
+
+  forms_.assign(SlotCount(formTexts.size()), Form{});
+  const size_t formMask = forms_.size() - 1;
+  for (size_t f = 0; f < formTexts.size(); ++f) {
+    Form form;
+    form.hash = HashText(formTexts[f]);
+    form.textBegin = static_cast<uint32_t>(formText_.size());
+    form.textLength = static_cast<uint32_t>(formTexts[f].size());
+    formText_.append(formTexts[f]);
+    form.citiesBegin = static_cast<uint32_t>(formCities_.size());
+    form.citiesCount = static_cast<uint32_t>(citiesOfForm[f].size());
+    formCities_.insert(formCities_.end(), citiesOfForm[f].begin(), citiesOfForm[f].end());
+    size_t slot = form.hash & formMask;
+    while (forms_[slot].textLength != 0) slot = (slot + 1) & formMask;
+    forms_[slot] = form;
+  }
+  firstChars_.assign(SlotCount(lengthsByFirst.size()), FirstChar{});
+  const size_t firstMask = firstChars_.size() - 1;
+  for (auto& [key, lengths] : lengthsByFirst) {
+    std::sort(lengths.begin(), lengths.end());
+    size_t slot = FirstCharSlot(key, firstMask);
+    while (firstChars_[slot].key != UINT32_MAX) slot = (slot + 1) & firstMask;
+    firstChars_[slot] = {key, static_cast<uint32_t>(formLengths_.size()),
+                         static_cast<uint32_t>(lengths.size())};
+    formLengths_.insert(formLengths_.end(), lengths.begin(), lengths.end());
+  }
   cityByKey_.clear();
 }
 
-void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, const City& city,
+const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text) const {
+  if (forms_.empty()) return nullptr;
+  const uint64_t hash = HashText(text);
+  const size_t mask = forms_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const Form& form = forms_[slot];
+    if (form.textLength == 0) return nullptr;
+    if (form.hash == hash && form.textLength == text.size() &&
+        std::memcmp(formText_.data() + form.textBegin, text.data(), text.size()) == 0)
+      return &form;
+  }
+}
+
+const SuggestionIndex::FirstChar* SuggestionIndex::FindFirstChar(uint32_t key) const {
+  if (firstChars_.empty()) return nullptr;
+  const size_t mask = firstChars_.size() - 1;
+  for (size_t slot = FirstCharSlot(key, mask);; slot = (slot + 1) & mask) {
+    const FirstChar& first = firstChars_[slot];
+    if (first.key == key) return &first;
+    if (first.key == UINT32_MAX) return nullptr;
+  }
+}
+
+const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key) const {
+  const uint64_t hash = MixKey(key);
+  const uint64_t bit = hash >> (64 - kTownStartBits);
+  if ((townStarts_[bit >> 6] >> (bit & 63) & 1) == 0) return nullptr;
+  const size_t mask = townGroups_.size() - 1;
+  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+    const TownGroup& group = townGroups_[slot];
+    if (group.key == key) return &group;
+    if (group.key == UINT64_MAX) return nullptr;
+  }
+}
+
+void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, uint32_t city,
                                    std::vector<uint32_t>& out) const {
   // The town area written right after the city, else anywhere after it; the longest name wins
-  // (本町 and 本町通 both occur in 本町通３丁目). Towns are sorted by name, so those starting with
-  // the character at a position stand together.
-  const Town* best = nullptr;
+  // (本町 and 本町通 both occur in 本町通３丁目). A city's towns are sorted by name, so those starting
+  // with the character at a position stand together.
+  const IndexedTown* best = nullptr;
   for (size_t at = cityEnd; at < text.size(); at += CharLengthAt(text, at)) {
-    const uint16_t first = FirstCharKey(text, at);
-    auto group = std::lower_bound(city.groups.begin(), city.groups.end(), first,
-                                  [](const TownGroup& g, uint16_t f) { return g.first < f; });
-    if (group == city.groups.end() || group->first != first) continue;
+    const TownGroup* group = FindTownGroup(TownGroupKey(city, FirstCharKey(text, at)));
+    if (group == nullptr) continue;
+    const std::string_view rest = text.substr(at);
     for (uint32_t t = group->begin; t < group->end; ++t) {
-      const Town& town = city.towns[t];
-      if (text.compare(at, town.name.size(), town.name) != 0) continue;
-      if (best == nullptr || town.name.size() > best->name.size()) best = &town;
+      const IndexedTown& town = towns_[t];
+      if (town.textLength > rest.size() ||
+          std::memcmp(rest.data(), townText_.data() + town.textBegin, town.textLength) != 0)
+        continue;
+      if (best == nullptr || town.textLength > best->textLength) best = &town;
     }
     if (at == cityEnd && best != nullptr) break;  // written right after the city: taken
   }
@@ -193,20 +321,22 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
     if (at == std::string_view::npos) continue;
     // Every city form that starts here: try each length that a form has.
     if (at >= text.size()) continue;
-    const auto lengths = formLengths_.find(FirstCharKey(text, at));
-    if (lengths == formLengths_.end()) continue;
-    for (size_t length : lengths->second) {
+    const FirstChar* first = FindFirstChar(FirstCharKey(text, at));
+    if (first == nullptr) continue;
+    for (uint32_t l = 0; l < first->lengthsCount; ++l) {
+      const size_t length = formLengths_[first->lengthsBegin + l];
       if (length > text.size() - at) break;
       const size_t end = at + length;
-      const auto it = citiesByForm_.find(text.substr(at, length));
-      if (it == citiesByForm_.end()) continue;
-      for (uint32_t c : it->second) {
+      const Form* form = FindForm(text.substr(at, length));
+      if (form == nullptr) continue;
+      for (uint32_t n = 0; n < form->citiesCount; ++n) {
+        const uint32_t c = formCities_[form->citiesBegin + n];
         const City& city = cities_[c];
         // After a written prefecture only its own cities count.
         if (at > 0 && city.prefecture != written.prefecture) continue;
         if (std::find(citiesSeen.begin(), citiesSeen.end(), c) != citiesSeen.end()) continue;
         citiesSeen.push_back(c);
-        CollectTowns(text, end, city, found);
+        CollectTowns(text, end, c, found);
         for (uint32_t code : city.notListedCodes) AddCodeOnce(notListed, code);
       }
     }

@@ -36,37 +36,71 @@ class SuggestionIndex {
     uint32_t firstCode = UINT32_MAX;
     std::vector<uint32_t> moreCodes;
   };
-  struct TownGroup {  // the towns [begin, end) whose name starts with the character first
-    uint16_t first;
-    uint32_t begin, end;
+  // A town area of the finished index: its name in townText_, its codes.
+  struct IndexedTown {
+    uint32_t textBegin, textLength;
+    uint32_t firstCode;
+    uint32_t moreBegin, moreCount;  // in moreCodes_
+  };
+  // The towns_ [begin, end) of one city whose names start with one character: key TownGroupKey.
+  struct TownGroup {
+    uint64_t key = UINT64_MAX;  // UINT64_MAX: a free slot
+    uint32_t begin = 0, end = 0;
   };
   struct City {
     size_t prefecture;
     std::string raw;  // as in the data
     CityForms forms;
-    std::vector<Town> towns;  // by name after Finish, one entry per name
-    std::vector<TownGroup> groups;
+    std::vector<Town> towns;  // while the index is made; then in towns_
     std::vector<uint32_t> notListedCodes;
   };
   struct Hash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
+  // A city form of the flat table that Suggest looks forms up in: its text in formText_, its
+  // cities in formCities_.
+  struct Form {
+    uint64_t hash = 0;
+    uint32_t textBegin = 0, textLength = 0;  // textLength 0: a free slot
+    uint32_t citiesBegin = 0, citiesCount = 0;
+  };
+  // The byte lengths of the forms starting with a character, in formLengths_.
+  struct FirstChar {
+    uint32_t key = UINT32_MAX;  // FirstCharKey; UINT32_MAX: a free slot
+    uint32_t lengthsBegin = 0, lengthsCount = 0;
+  };
 
   static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
   static void AddCodeOnce(Town& town, uint32_t code);
-  static void AppendCodesOnce(const Town& town, std::vector<uint32_t>& codes);
-  void CollectTowns(std::string_view text, size_t cityEnd, const City& city,
+  void AppendCodesOnce(const IndexedTown& town, std::vector<uint32_t>& codes) const;
+  void CollectTowns(std::string_view text, size_t cityEnd, uint32_t city,
                     std::vector<uint32_t>& out) const;
+  const TownGroup* FindTownGroup(uint64_t key) const;
+  const Form* FindForm(std::string_view text) const;
+  const FirstChar* FindFirstChar(uint32_t key) const;
 
   std::vector<std::string> prefectureRaw_;
   PrefectureNames prefectureNames_;
   std::vector<City> cities_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> cityByKey_;  // prefecture, city
-  std::unordered_map<std::string, std::vector<uint32_t>, Hash, std::equal_to<>> citiesByForm_;
-  // The byte lengths of the city forms by their first character (FirstCharKey), shortest first:
-  // only these are looked up where a city may start.
-  std::unordered_map<uint16_t, std::vector<size_t>> formLengths_;
+  // The cities of each city form, in open-addressing tables (a power of two of slots, at most
+  // half full) that Suggest reads for every record the strict match fails: a lookup touches one or
+  // two slots instead of a chain of nodes. Where a city may start, only the lengths that a form
+  // with that first character (FirstCharKey) has are looked up, shortest first.
+  std::vector<Form> forms_;
+  std::string formText_;
+  std::vector<uint32_t> formCities_;
+  std::vector<FirstChar> firstChars_;
+  std::vector<uint32_t> formLengths_;
+  // Every city's town areas, by city and then by name, one entry per name. The towns are looked
+  // for at every character after a city, and most characters start none of its towns: one bit
+  // per city and first character (by a hash) says which may, before the groups are looked up.
+  std::vector<IndexedTown> towns_;
+  std::string townText_;
+  std::vector<uint32_t> moreCodes_;
+  std::vector<TownGroup> townGroups_;
+  std::vector<uint64_t> townStarts_;
   std::vector<std::string> codes_;  // every code, by number (order of first appearance)
   std::string lastCode_;
   size_t lastPrefecture_ = 0;

@@ -74,10 +74,14 @@ size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {
 
 int TolerantMatch(std::string_view text, const FoldedCandidate& candidate,
                   const PrefectureNames& prefectures, bool matchPrefecture) {
+  return TolerantMatch(text, prefectures.AtStart(text), candidate, matchPrefecture);
+}
+
+int TolerantMatch(std::string_view text, PrefectureNames::Written written,
+                  const FoldedCandidate& candidate, bool matchPrefecture) {
   // Where the city may start: at the very start (no prefecture written), or after the written
   // prefecture when it is the candidate's (or any, when the prefecture is not matched).
   size_t starts[2] = {0, std::string_view::npos};
-  const PrefectureNames::Written written = prefectures.AtStart(text);
   bool otherPrefecture = false;
   if (written.prefecture != PrefectureNames::npos) {
     if (!matchPrefecture || written.prefecture == candidate.prefecture)
@@ -88,7 +92,7 @@ int TolerantMatch(std::string_view text, const FoldedCandidate& candidate,
   int level = 0;
   for (size_t at : starts) {
     if (at == std::string_view::npos) continue;
-    const size_t cityEnd = CityEndAt(text, at, candidate.city);
+    const size_t cityEnd = CityEndAt(text, at, *candidate.city);
     if (cityEnd == std::string_view::npos) {
       level = std::max(level, otherPrefecture ? 0 : 1);
       continue;

@@ -51,12 +51,12 @@ class PrefectureNames {
   std::array<std::vector<uint32_t>, 256> formsByFirstByte_;
 };
 
-// One candidate address, folded.
+// One candidate address, folded. Its parts are the caller's, who keeps them for the match.
 struct FoldedCandidate {
   size_t prefecture = PrefectureNames::npos;  // index in PrefectureNames
-  CityForms city;
-  std::string town;           // the cut town-area name, folded
-  bool unspecifiable = false; // the town area is ≪町域名の特定不可≫
+  const CityForms* city = nullptr;
+  std::string_view town;       // the cut town-area name, folded
+  bool unspecifiable = false;  // the town area is ≪町域名の特定不可≫
 };
 
 // The level (0-4, as the strict match's) that a folded address reaches against a candidate when
@@ -67,6 +67,10 @@ struct FoldedCandidate {
 // the city as written. matchPrefecture false: any written prefecture is passed over.
 int TolerantMatch(std::string_view foldedAddress, const FoldedCandidate& candidate,
                   const PrefectureNames& prefectures, bool matchPrefecture);
+// The same with the prefecture written at the start of the address found beforehand
+// (prefectures.AtStart), for trying several candidates against one address.
+int TolerantMatch(std::string_view foldedAddress, PrefectureNames::Written written,
+                  const FoldedCandidate& candidate, bool matchPrefecture);
 
 // Where a city form starts at position at of the folded address: the end of the longest form
 // that does, or npos.

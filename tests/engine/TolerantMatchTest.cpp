@@ -160,9 +160,11 @@ TEST(TolerantMatch, Levels) {
   for (const auto& c : cases) {
     FoldedCandidate candidate;
     candidate.prefecture = prefectures.IndexOf(S(c.prefecture));
-    candidate.city = MakeCityForms(FoldPlaceName(S(c.city)));
+    const CityForms city = MakeCityForms(FoldPlaceName(S(c.city)));
+    candidate.city = &city;
     candidate.unspecifiable = std::string_view(c.town) == "≪";
-    if (!candidate.unspecifiable) candidate.town = FoldPlaceName(S(c.town));
+    const std::string town = candidate.unspecifiable ? "" : FoldPlaceName(S(c.town));
+    candidate.town = town;
     EXPECT_EQ(TolerantMatch(FoldPlaceName(S(c.address)), candidate, prefectures, c.matchPrefecture),
               c.level)
         << c.address << " / " << c.prefecture << c.city << c.town;

@@ -55,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const norven::PrefectureNames prefectures(names);
   norven::FoldedCandidate candidate;
   candidate.prefecture = names.size() - 1;
-  candidate.city = norven::MakeCityForms(norven::FoldPlaceName(parts[1]));
+  const norven::CityForms city = norven::MakeCityForms(norven::FoldPlaceName(parts[1]));
+  candidate.city = &city;
   candidate.unspecifiable = !parts[2].empty() && parts[2][0] == '*';
-  candidate.town = norven::FoldPlaceName(norven::CutTownNameView(parts[2]));
+  const std::string town = norven::FoldPlaceName(norven::CutTownNameView(parts[2]));
+  candidate.town = town;
   const std::string address = norven::FoldPlaceName(parts[3]);
   for (bool matchPrefecture : {true, false}) {
     const int level = norven::TolerantMatch(address, candidate, prefectures, matchPrefecture);
@@ -66,10 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::abort();
   }
   // The address written exactly as the candidate, without the prefecture, always matches.
-  if (!candidate.city.whole.empty() && !candidate.unspecifiable &&
-      WholeCharacters(candidate.city.whole) &&
-      prefectures.AtStart(candidate.city.whole).prefecture == norven::PrefectureNames::npos) {
-    const std::string written = candidate.city.whole + candidate.town;
+  if (!city.whole.empty() && !candidate.unspecifiable && WholeCharacters(city.whole) &&
+      prefectures.AtStart(city.whole).prefecture == norven::PrefectureNames::npos) {
+    const std::string written = city.whole + town;
     if (norven::TolerantMatch(written, candidate, prefectures, true) != 4) std::abort();
   }
   return 0;
