@@ -115,8 +115,9 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   }
   City& c = cities_[lastCity_];
 
-  if (codes_.empty() || codes_.back() != code) codes_.emplace_back(code);
-  const auto codeNumber = static_cast<uint32_t>(codes_.size() - 1);
+  const uint32_t value = CodeValue(code);
+  if (codeValues_.empty() || codeValues_.back() != value) codeValues_.push_back(value);
+  const auto codeNumber = static_cast<uint32_t>(codeValues_.size() - 1);
   if (town == notListed) {
     AddCodeOnce(c.notListedCodes, codeNumber);
     return;
@@ -128,6 +129,26 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   // by Finish.
   if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.emplace_back().name = scratch_;
   AddCodeOnce(c.towns.back(), codeNumber);
+}
+
+uint32_t SuggestionIndex::CodeValue(std::string_view code) {
+  if (code.size() == 7 && std::all_of(code.begin(), code.end(),
+                                      [](char c) { return c >= '0' && c <= '9'; })) {
+    uint32_t value = 0;
+    for (char c : code) value = value * 10 + static_cast<uint32_t>(c - '0');
+    return value;
+  }
+  const auto [it, added] =
+      oddCodeValues_.try_emplace(std::string(code), kOddCode | static_cast<uint32_t>(oddCodes_.size()));
+  if (added) oddCodes_.emplace_back(code);
+  return it->second;
+}
+
+std::string SuggestionIndex::CodeText(uint32_t value) const {
+  if ((value & kOddCode) != 0) return oddCodes_[value & ~kOddCode];
+  std::string text(7, '0');
+  for (size_t i = 7; i-- > 0; value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  return text;
 }
 
 void SuggestionIndex::AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) {
@@ -156,6 +177,14 @@ void SuggestionIndex::Finish() {
   std::vector<std::vector<uint32_t>> citiesOfForm;
   std::unordered_map<uint32_t, std::vector<uint32_t>> lengthsByFirst;
   std::vector<TownGroup> groups;
+  size_t townCount = 0, townBytes = 0;
+  for (const City& city : cities_) {
+    townCount += city.towns.size();
+    for (const Town& town : city.towns) townBytes += town.name.size();
+  }
+  towns_.reserve(townCount);
+  townText_.reserve(townBytes);
+  groups.reserve(townCount);
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
     for (const std::string* form :
@@ -174,19 +203,18 @@ void SuggestionIndex::Finish() {
       if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
         lengths.push_back(length);
     }
-    // Towns by name, one entry per name with all its codes.
-    // (Their order by number, sorted, is stable, so that the codes of one name keep the order of
-    // the data; moving the names themselves while sorting cost more than the rest of the index.)
-    std::vector<uint32_t> order(city.towns.size());
-    for (uint32_t t = 0; t < order.size(); ++t) order[t] = t;
-    std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-      return city.towns[a].name < city.towns[b].name;
-    });
+    // Towns by name, one entry per name with all its codes. (The sort is stable, so that the
+    // codes of one name keep the order of the data; it moves views of the names, not the towns.)
+    std::vector<std::pair<std::string_view, uint32_t>> order;
+    order.reserve(city.towns.size());
+    for (uint32_t t = 0; t < city.towns.size(); ++t) order.emplace_back(city.towns[t].name, t);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<Town> merged;
     merged.reserve(order.size());
-    for (uint32_t t : order) {
+    for (const auto& [name, t] : order) {
       Town& town = city.towns[t];
-      if (!merged.empty() && merged.back().name == town.name) {
+      if (!merged.empty() && merged.back().name == name) {
         Town& into = merged.back();
         if (town.firstCode != UINT32_MAX) AddCodeOnce(into, town.firstCode);
         for (uint32_t code : town.moreCodes) AddCodeOnce(into, code);
@@ -208,6 +236,10 @@ void SuggestionIndex::Finish() {
       moreCodes_.insert(moreCodes_.end(), town.moreCodes.begin(), town.moreCodes.end());
     }
     city.towns = std::vector<Town>();
+    cityInfo_.push_back({static_cast<uint32_t>(city.prefecture),
+                         static_cast<uint32_t>(notListed_.size()),
+                         static_cast<uint32_t>(city.notListedCodes.size())});
+    notListed_.insert(notListed_.end(), city.notListedCodes.begin(), city.notListedCodes.end());
   }
   townGroups_.assign(SlotCount(groups.size()), TownGroup{});
   townStarts_.assign(size_t{1} << (kTownStartBits - 6), 0);
@@ -331,29 +363,26 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
       if (form == nullptr) continue;
       for (uint32_t n = 0; n < form->citiesCount; ++n) {
         const uint32_t c = formCities_[form->citiesBegin + n];
-        const City& city = cities_[c];
+        const CityInfo& city = cityInfo_[c];
         // After a written prefecture only its own cities count.
         if (at > 0 && city.prefecture != written.prefecture) continue;
         if (std::find(citiesSeen.begin(), citiesSeen.end(), c) != citiesSeen.end()) continue;
         citiesSeen.push_back(c);
         CollectTowns(text, end, c, found);
-        for (uint32_t code : city.notListedCodes) AddCodeOnce(notListed, code);
+        for (uint32_t n = 0; n < city.notListedCount; ++n)
+          AddCodeOnce(notListed, notListed_[city.notListedBegin + n]);
       }
     }
   }
   std::vector<uint32_t>& chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
   std::sort(chosen.begin(), chosen.end());
-  // A code can have several numbers (it comes back later in the data): each is given once. Codes
-  // are seven digits, so the comparison is kept inline.
-  auto same = [](const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           (a.size() == 7 ? std::memcmp(a.data(), b.data(), 7) == 0 : a == b);
-  };
+  // A code can have several numbers (it comes back later in the data): each is given once.
+  thread_local std::vector<uint32_t> values;
+  values.clear();
+  for (uint32_t code : chosen) AddCodeOnce(values, codeValues_[code]);
   std::vector<std::string> codes;
-  for (uint32_t code : chosen)
-    if (std::none_of(codes.begin(), codes.end(),
-                     [&](const std::string& c) { return same(c, codes_[code]); }))
-      codes.push_back(codes_[code]);
+  codes.reserve(values.size());
+  for (uint32_t value : values) codes.push_back(CodeText(value));
   return codes;
 }
 

@@ -101,7 +101,22 @@ class SuggestionIndex {
   std::vector<uint32_t> moreCodes_;
   std::vector<TownGroup> townGroups_;
   std::vector<uint64_t> townStarts_;
-  std::vector<std::string> codes_;  // every code, by number (order of first appearance)
+  // Every code by number (order of first appearance) as a value: a code of seven digits as
+  // its number, any other as kOddCode + its place in oddCodes_, so that equal codes have equal
+  // values.
+  static constexpr uint32_t kOddCode = 0x80000000u;
+  uint32_t CodeValue(std::string_view code);
+  std::string CodeText(uint32_t value) const;
+  std::vector<uint32_t> codeValues_;
+  std::vector<std::string> oddCodes_;
+  std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> oddCodeValues_;
+  // What Suggest reads of each city, side by side (the cities themselves are large).
+  struct CityInfo {
+    uint32_t prefecture;
+    uint32_t notListedBegin, notListedCount;  // in notListed_
+  };
+  std::vector<CityInfo> cityInfo_;
+  std::vector<uint32_t> notListed_;
   std::string lastCode_;
   size_t lastPrefecture_ = 0;
   uint32_t lastCity_ = UINT32_MAX;
