@@ -168,20 +168,15 @@ int RecordChecker::TolerantLevel(int startLevel) {
     const auto c = static_cast<size_t>(i);
     // The candidates of one code mostly share their prefecture and city.
     if (c == 0 || prefs_[c] != prefs_[c - 1]) candidate.prefecture = names.IndexOf(prefs_[c]);
-    if (c == 0 || cities_[c] != cities_[c - 1]) {
-      auto forms = cityForms_.find(std::string_view(cities_[c]));
-      if (forms == cityForms_.end())
-        forms = cityForms_.emplace(cities_[c], MakeCityForms(FoldPlaceName(cities_[c]))).first;
-      candidate.city = &forms->second;  // elements of the map stay where they are
-    }
+    if (c == 0 || cities_[c] != cities_[c - 1])
+      candidate.city = &cityForms_.Get(
+          cities_[c], [](std::string_view city) { return MakeCityForms(FoldPlaceName(city)); });
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
     candidate.town = {};
-    if (!candidate.unspecifiable) {
-      const std::string_view cut = CutTownNameView(towns_[c]);
-      auto town = foldedTowns_.find(cut);
-      if (town == foldedTowns_.end()) town = foldedTowns_.emplace(cut, FoldPlaceName(cut)).first;
-      candidate.town = town->second;
-    }
+    if (!candidate.unspecifiable)
+      candidate.town = foldedTowns_.Get(CutTownNameView(towns_[c]), [](std::string_view town) {
+        return FoldPlaceName(town);
+      });
     level = TolerantMatch(folded_, written, candidate, startLevel == 0);
     if (level >= 3) break;
   }

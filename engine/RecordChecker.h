@@ -6,10 +6,10 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "engine/NameCache.h"
 #include "engine/PrefectureTable.h"
 #include "engine/TolerantMatch.h"
 #include "engine/Verdict.h"
@@ -85,15 +85,11 @@ class RecordChecker {
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
   // The city forms of each city and the folded town area (by its cut name) of each town met as a
   // candidate: folding them again for every record that the strict match fails would cost more
-  // than the match itself. Bounded by the postal data.
-  std::unordered_map<std::string, CityForms, TextHash, std::equal_to<>> cityForms_;
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> foldedTowns_;
+  // than the match itself.
+  NameCache<CityForms> cityForms_;
+  NameCache<std::string> foldedTowns_;
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs_{};

@@ -5,6 +5,7 @@
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/SjisText.h"
+#include "engine/TextHash.h"
 #include "engine/TextNormalisation.h"
 #include "platform/Sjis.h"
 
@@ -50,20 +51,15 @@ uint64_t MixKey(uint64_t key) {
 }
 constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
 
-// A hash of a short text (city forms are a few characters), eight bytes at a time.
-uint64_t HashText(std::string_view text) {
-  uint64_t hash = 0x9E3779B97F4A7C15ull ^ text.size();
-  size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, 8);
-    hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-    hash ^= hash >> 32;
-  }
-  uint64_t word = 0;
-  std::memcpy(&word, text.data() + i, text.size() - i);
-  hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
-  return hash ^ (hash >> 29);
+// The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number, and
+// the mask of the bytes a name of length bytes has in it.
+uint64_t HeadOf(std::string_view text) {
+  uint64_t head = 0;
+  std::memcpy(&head, text.data(), std::min<size_t>(text.size(), 8));
+  return head;
+}
+uint64_t HeadMask(size_t length) {
+  return length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
 }
 
 // Slots for count entries: a power of two, at most half full.
@@ -228,7 +224,7 @@ void SuggestionIndex::Finish() {
       if (groups.empty() || groups.back().key != TownGroupKey(i, first))
         groups.push_back({TownGroupKey(i, first), t, t});
       groups.back().end = t + 1;
-      towns_.push_back({static_cast<uint32_t>(townText_.size()),
+      towns_.push_back({HeadOf(town.name), static_cast<uint32_t>(townText_.size()),
                         static_cast<uint32_t>(town.name.size()), town.firstCode,
                         static_cast<uint32_t>(moreCodes_.size()),
                         static_cast<uint32_t>(town.moreCodes.size())});
@@ -326,10 +322,13 @@ void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, uint32
     const TownGroup* group = FindTownGroup(TownGroupKey(city, FirstCharKey(text, at)));
     if (group == nullptr) continue;
     const std::string_view rest = text.substr(at);
+    const uint64_t head = HeadOf(rest);
     for (uint32_t t = group->begin; t < group->end; ++t) {
       const IndexedTown& town = towns_[t];
-      if (town.textLength > rest.size() ||
-          std::memcmp(rest.data(), townText_.data() + town.textBegin, town.textLength) != 0)
+      if (town.textLength > rest.size() || ((head ^ town.head) & HeadMask(town.textLength)) != 0)
+        continue;
+      if (town.textLength > 8 && std::memcmp(rest.data() + 8, townText_.data() + town.textBegin + 8,
+                                             town.textLength - 8) != 0)
         continue;
       if (best == nullptr || town.textLength > best->textLength) best = &town;
     }

@@ -38,6 +38,7 @@ class SuggestionIndex {
   };
   // A town area of the finished index: its name in townText_, its codes.
   struct IndexedTown {
+    uint64_t head;  // the name's first eight bytes (HeadOf), compared before the rest
     uint32_t textBegin, textLength;
     uint32_t firstCode;
     uint32_t moreBegin, moreCount;  // in moreCodes_

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/TextHash.h"
+
+namespace norven {
+
+// What was worked out once for a name (a city's forms, a town's folded name), kept for the next
+// record that has it: one slot of an open-addressing table and the entry itself are read, where a
+// map of nodes reads a bucket, a chain and the node. Entries never move, so a reference stays
+// good while the cache lives. The names are those of the postal data, so it stays bounded.
+template <class Value>
+class NameCache {
+ public:
+  template <class Make>
+  const Value& Get(std::string_view name, Make make) {
+    const uint64_t hash = HashText(name);
+    if (2 * (entries_.size() + 1) > slots_.size()) Grow();
+    const size_t mask = slots_.size() - 1;
+    size_t slot = hash & mask;
+    for (; slots_[slot].entry != kFree; slot = (slot + 1) & mask) {
+      const Slot& s = slots_[slot];
+      if (s.hash == hash && entries_[s.entry].first == name) return entries_[s.entry].second;
+    }
+    slots_[slot] = {hash, static_cast<uint32_t>(entries_.size())};
+    return entries_.emplace_back(std::string(name), make(name)).second;
+  }
+
+ private:
+  static constexpr uint32_t kFree = UINT32_MAX;
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t entry = kFree;
+  };
+  void Grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& s : old) {
+      if (s.entry == kFree) continue;
+      size_t slot = s.hash & mask;
+      while (slots_[slot].entry != kFree) slot = (slot + 1) & mask;
+      slots_[slot] = s;
+    }
+  }
+  std::vector<Slot> slots_;
+  std::deque<std::pair<std::string, Value>> entries_;
+};
+
+}  // namespace norven
