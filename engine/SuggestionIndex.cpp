@@ -277,9 +277,8 @@ void SuggestionIndex::Finish() {
   cityByKey_.clear();
 }
 
-const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text) const {
-  if (forms_.empty()) return nullptr;
-  const uint64_t hash = HashText(text);
+const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
+                                                       uint64_t hash) const {
   const size_t mask = forms_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Form& form = forms_[slot];
@@ -300,10 +299,13 @@ const SuggestionIndex::FirstChar* SuggestionIndex::FindFirstChar(uint32_t key) c
   }
 }
 
-const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key) const {
-  const uint64_t hash = MixKey(key);
+bool SuggestionIndex::MayStartTown(uint64_t hash) const {
   const uint64_t bit = hash >> (64 - kTownStartBits);
-  if ((townStarts_[bit >> 6] >> (bit & 63) & 1) == 0) return nullptr;
+  return (townStarts_[bit >> 6] >> (bit & 63) & 1) != 0;
+}
+
+const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key,
+                                                                 uint64_t hash) const {
   const size_t mask = townGroups_.size() - 1;
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const TownGroup& group = townGroups_[slot];
@@ -312,68 +314,137 @@ const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key) c
   }
 }
 
-void SuggestionIndex::CollectTowns(std::string_view text, size_t cityEnd, uint32_t city,
+void SuggestionIndex::TakeLongestTown(std::string_view rest, const TownGroup& group,
+                                      const IndexedTown*& best) const {
+  const uint64_t head = HeadOf(rest);
+  for (uint32_t t = group.begin; t < group.end; ++t) {
+    const IndexedTown& town = towns_[t];
+    if (town.textLength > rest.size() || ((head ^ town.head) & HeadMask(town.textLength)) != 0)
+      continue;
+    if (town.textLength > 8 && std::memcmp(rest.data() + 8, townText_.data() + town.textBegin + 8,
+                                           town.textLength - 8) != 0)
+      continue;
+    if (best == nullptr || town.textLength > best->textLength) best = &town;
+  }
+}
+
+void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visits,
                                    std::vector<uint32_t>& out) const {
   // The town area written right after the city, else anywhere after it; the longest name wins
   // (本町 and 本町通 both occur in 本町通３丁目). A city's towns are sorted by name, so those starting
-  // with the character at a position stand together.
-  const IndexedTown* best = nullptr;
-  for (size_t at = cityEnd; at < text.size(); at += CharLengthAt(text, at)) {
-    const TownGroup* group = FindTownGroup(TownGroupKey(city, FirstCharKey(text, at)));
-    if (group == nullptr) continue;
-    const std::string_view rest = text.substr(at);
-    const uint64_t head = HeadOf(rest);
-    for (uint32_t t = group->begin; t < group->end; ++t) {
-      const IndexedTown& town = towns_[t];
-      if (town.textLength > rest.size() || ((head ^ town.head) & HeadMask(town.textLength)) != 0)
-        continue;
-      if (town.textLength > 8 && std::memcmp(rest.data() + 8, townText_.data() + town.textBegin + 8,
-                                             town.textLength - 8) != 0)
-        continue;
-      if (best == nullptr || town.textLength > best->textLength) best = &town;
-    }
-    if (at == cityEnd && best != nullptr) break;  // written right after the city: taken
+  // with the character at a position stand together. Each step of the lookup is asked of memory
+  // for all the cities (then for all the positions) before any of them is read, so that their
+  // cache misses overlap instead of following each other.
+  const size_t mask = townGroups_.size() - 1;
+  for (Visit& visit : visits) {
+    if (visit.end >= text.size()) continue;
+    visit.key = TownGroupKey(visit.city, FirstCharKey(text, visit.end));
+    visit.hash = MixKey(visit.key);
+    const uint64_t bit = visit.hash >> (64 - kTownStartBits);
+    __builtin_prefetch(&townStarts_[bit >> 6]);
+    __builtin_prefetch(&townGroups_[visit.hash & mask]);
   }
-  if (best == nullptr) return;
-  AppendCodesOnce(*best, out);
+  for (Visit& visit : visits) {
+    if (visit.end >= text.size() || !MayStartTown(visit.hash)) continue;
+    visit.group = FindTownGroup(visit.key, visit.hash);
+    if (visit.group != nullptr) __builtin_prefetch(&towns_[visit.group->begin]);
+  }
+  for (const Visit& visit : visits) {
+    if (visit.end >= text.size()) continue;
+    const IndexedTown* best = nullptr;
+    if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best);
+    if (best == nullptr) best = LongestTownAfter(text, visit.end, visit.city);
+    if (best != nullptr) AppendCodesOnce(*best, out);
+  }
+}
+
+const SuggestionIndex::IndexedTown* SuggestionIndex::LongestTownAfter(std::string_view text,
+                                                                      size_t cityEnd,
+                                                                      uint32_t city) const {
+  struct Probe {
+    size_t at;
+    uint64_t key, hash;
+    const TownGroup* group;
+  };
+  thread_local std::vector<Probe> probes;
+  probes.clear();
+  for (size_t at = cityEnd + CharLengthAt(text, cityEnd); at < text.size();
+       at += CharLengthAt(text, at)) {
+    const uint64_t key = TownGroupKey(city, FirstCharKey(text, at));
+    const uint64_t hash = MixKey(key);
+    const uint64_t bit = hash >> (64 - kTownStartBits);
+    __builtin_prefetch(&townStarts_[bit >> 6]);
+    probes.push_back({at, key, hash, nullptr});
+  }
+  size_t kept = 0;
+  const size_t mask = townGroups_.size() - 1;
+  for (const Probe& probe : probes) {
+    if (!MayStartTown(probe.hash)) continue;
+    __builtin_prefetch(&townGroups_[probe.hash & mask]);
+    probes[kept++] = probe;
+  }
+  probes.resize(kept);
+  for (Probe& probe : probes) {
+    probe.group = FindTownGroup(probe.key, probe.hash);
+    if (probe.group != nullptr) __builtin_prefetch(&towns_[probe.group->begin]);
+  }
+  const IndexedTown* best = nullptr;
+  for (const Probe& probe : probes)
+    if (probe.group != nullptr) TakeLongestTown(text.substr(probe.at), *probe.group, best);
+  return best;
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   const PrefectureNames::Written written = prefectureNames_.AtStart(text);
   // Reused: a suggestion is looked up for every record that is not ＯＫ！.
-  thread_local std::vector<uint32_t> found, notListed, citiesSeen;
+  thread_local std::vector<uint32_t> found, notListed;
+  thread_local std::vector<Visit> visits;  // the cities found, each once, and where they end
+  struct FormProbe {
+    size_t length;
+    uint64_t hash;
+  };
+  thread_local std::vector<FormProbe> formProbes;
   found.clear();
   notListed.clear();
-  citiesSeen.clear();
+  visits.clear();
   // The city at the start (no prefecture written), or right after the written prefecture.
   size_t starts[2] = {0, std::string_view::npos};
   if (written.prefecture != PrefectureNames::npos) starts[1] = written.length;
   for (size_t at : starts) {
     if (at == std::string_view::npos) continue;
-    // Every city form that starts here: try each length that a form has.
+    // Every city form that starts here: try each length that a form has (their slots asked of
+    // memory first, all together).
     if (at >= text.size()) continue;
     const FirstChar* first = FindFirstChar(FirstCharKey(text, at));
     if (first == nullptr) continue;
+    formProbes.clear();
     for (uint32_t l = 0; l < first->lengthsCount; ++l) {
       const size_t length = formLengths_[first->lengthsBegin + l];
       if (length > text.size() - at) break;
-      const size_t end = at + length;
-      const Form* form = FindForm(text.substr(at, length));
+      const uint64_t hash = HashText(text.substr(at, length));
+      __builtin_prefetch(&forms_[hash & (forms_.size() - 1)]);
+      formProbes.push_back({length, hash});
+    }
+    for (const FormProbe& probe : formProbes) {
+      const Form* form = FindForm(text.substr(at, probe.length), probe.hash);
       if (form == nullptr) continue;
       for (uint32_t n = 0; n < form->citiesCount; ++n) {
         const uint32_t c = formCities_[form->citiesBegin + n];
         const CityInfo& city = cityInfo_[c];
         // After a written prefecture only its own cities count.
         if (at > 0 && city.prefecture != written.prefecture) continue;
-        if (std::find(citiesSeen.begin(), citiesSeen.end(), c) != citiesSeen.end()) continue;
-        citiesSeen.push_back(c);
-        CollectTowns(text, end, c, found);
+        if (std::any_of(visits.begin(), visits.end(),
+                        [c](const Visit& visit) { return visit.city == c; }))
+          continue;
+        visits.push_back({c, at + probe.length});
         for (uint32_t n = 0; n < city.notListedCount; ++n)
           AddCodeOnce(notListed, notListed_[city.notListedBegin + n]);
       }
     }
   }
-  std::vector<uint32_t>& chosen = !found.empty() || citiesSeen.size() != 1 ? found : notListed;
+  // The order in which codes are found does not matter: they are sorted.
+  CollectTowns(text, visits, found);
+  std::vector<uint32_t>& chosen = !found.empty() || visits.size() != 1 ? found : notListed;
   std::sort(chosen.begin(), chosen.end());
   // A code can have several numbers (it comes back later in the data): each is given once.
   thread_local std::vector<uint32_t> values;

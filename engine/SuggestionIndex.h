@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -75,10 +76,21 @@ class SuggestionIndex {
   static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
   static void AddCodeOnce(Town& town, uint32_t code);
   void AppendCodesOnce(const IndexedTown& town, std::vector<uint32_t>& codes) const;
-  void CollectTowns(std::string_view text, size_t cityEnd, uint32_t city,
+  // A city found in the address, and where its name ends there; the rest is CollectTowns'.
+  struct Visit {
+    uint32_t city;
+    size_t end;
+    uint64_t key = 0, hash = 0;
+    const TownGroup* group = nullptr;
+  };
+  void CollectTowns(std::string_view text, std::span<Visit> visits,
                     std::vector<uint32_t>& out) const;
-  const TownGroup* FindTownGroup(uint64_t key) const;
-  const Form* FindForm(std::string_view text) const;
+  const IndexedTown* LongestTownAfter(std::string_view text, size_t cityEnd, uint32_t city) const;
+  bool MayStartTown(uint64_t hash) const;
+  const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
+  void TakeLongestTown(std::string_view rest, const TownGroup& group,
+                       const IndexedTown*& best) const;
+  const Form* FindForm(std::string_view text, uint64_t hash) const;
   const FirstChar* FindFirstChar(uint32_t key) const;
 
   std::vector<std::string> prefectureRaw_;
