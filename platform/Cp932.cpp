@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
@@ -272,6 +273,24 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 
 const std::bitset<65536>& RoundTripStablePairs() { return AllTables().stable; }
 
+namespace {
+
+// The end of the run of ASCII bytes from i: the first byte from i with its high bit set, or n.
+size_t AsciiRunEnd(const char* data, size_t i, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, data + i, 8);
+      if (const uint64_t highs = eight & 0x8080808080808080ull; highs != 0)
+        return i + static_cast<size_t>(std::countr_zero(highs)) / 8;
+    }
+  }
+  while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  return i;
+}
+
+}  // namespace
+
 void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   size_t bad = 0;
   const auto& table = RoundTrip().pair;
@@ -280,16 +299,16 @@ void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   const size_t n = text.size();
   size_t o = 0;  // never after i: no form is longer than what it comes from
   for (size_t i = 0; i < n;) {
-    // Runs of ASCII eight bytes at a time: they stay as they are.
-    uint64_t eight;
-    if (i + 8 <= n && (std::memcpy(&eight, data + i, 8), (eight & 0x8080808080808080ull) == 0)) {
-      if (o != i) std::memmove(data + o, data + i, 8);
-      i += 8;
-      o += 8;
+    const auto b = static_cast<unsigned char>(data[i]);
+    if (b < 0x80) {
+      // A run of ASCII stays as it is: its end is found eight bytes at a time.
+      const size_t end = AsciiRunEnd(data, i + 1, n);
+      if (o != i) std::memmove(data + o, data + i, end - i);
+      o += end - i;
+      i = end;
       continue;
     }
-    const auto b = static_cast<unsigned char>(data[i]);
-    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) {
+    if (b >= 0xA1 && b <= 0xDF) {
       data[o++] = static_cast<char>(b);
       ++i;
       continue;

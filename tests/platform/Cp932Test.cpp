@@ -101,5 +101,39 @@ TEST(Cp932, Utf16MatchesUtf8) {
   EXPECT_EQ(Cp932ToUtf8("\x80"), "\xEF\xBF\xBD");
 }
 
+// The in-place round trip skips runs eight bytes at a time: every kind of sequence at every
+// position around a block edge comes out as decoding and encoding it again gives, with its
+// undecodable bytes counted.
+TEST(Cp932, RoundTripInPlaceAtEveryBlockPosition) {
+  struct Kind {
+    std::string bytes;
+    size_t undecodable;
+  };
+  const Kind kinds[] = {
+      {"a", 0},        {"\xB1", 0},     {"\x93\x8C", 0}, {"\xED\x40", 0}, {"\x87\x40", 0},
+      {"\x85\x40", 2}, {"\x80", 1},     {"\xA0", 1},     {"\xFD", 1},     {"\x82\x0A", 1},
+      {"\x82,", 1},     {"\x82\x7F", 1}, {"\x81", 1},
+  };
+  const std::string fillers[] = {"a", "\x82\xA0", "\xB1"};
+  for (const Kind& kind : kinds) {
+    for (const std::string& filler : fillers) {
+      for (size_t at = 0; at <= 19; ++at) {
+        std::string before;
+        while (before.size() < at) before += filler;
+        if (before.size() > at) before.resize(at - 1);  // whole two-byte characters
+        for (const std::string& after : {std::string(), std::string("0123456789abc\x93\x8C")}) {
+          if (kind.bytes == "\x81" && !after.empty()) continue;  // a lone lead byte at the end only
+          const std::string in = before + kind.bytes + after;
+          size_t undecodable = 0;
+          std::string out = in;
+          RoundTripCp932InPlace(out, &undecodable);
+          EXPECT_EQ(out, Utf8ToCp932(Cp932ToUtf8(in))) << testing::PrintToString(in);
+          EXPECT_EQ(undecodable, kind.undecodable) << testing::PrintToString(in);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace norven
