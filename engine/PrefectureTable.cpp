@@ -24,7 +24,24 @@ const std::string& NextBuildings() {
   return text;
 }
 
+// The first three digits (0-999) of a packed key of a 7-digit code, or -1 for any other code.
+int DigitPrefix(uint64_t key) {
+  if ((key & 0xFF) != 7) return -1;
+  int prefix = 0;
+  for (int i = 0; i < 7; ++i) {
+    const auto b = static_cast<unsigned>((key >> (56 - 8 * i)) & 0xFF);
+    if (b < '0' || b > '9') return -1;
+    if (i < 3) prefix = prefix * 10 + static_cast<int>(b - '0');
+  }
+  return prefix;
+}
+
 }  // namespace
+
+bool PrefectureTable::MayHold(uint64_t key) const {
+  const int prefix = DigitPrefix(key);
+  return prefix < 0 || prefixes_[static_cast<size_t>(prefix)];
+}
 
 uint64_t PrefectureTable::Hash(uint64_t key) {
   // splitmix64's finaliser: every input bit reaches the low bits used as the slot.
@@ -56,6 +73,7 @@ void PrefectureTable::Parse(std::string bytes) {
   text_ = !marked && IsRoundTripStable(bytes) ? std::move(bytes) : DecodeTextBytes(bytes);
   entries_.clear();
   slots_.clear();
+  prefixes_.reset();
   firstEmptyLine_ = std::string_view::npos;
 
   std::vector<Entry> longCodes;
@@ -99,6 +117,8 @@ void PrefectureTable::Parse(std::string bytes) {
     if (key.packed) {
       e.key = key.value;
       entries_.push_back(e);
+      if (const int prefix = DigitPrefix(key.value); prefix >= 0)
+        prefixes_.set(static_cast<size_t>(prefix));
     } else {
       longCodes.push_back(e);
       longTexts.emplace_back(fields[0]);
@@ -129,7 +149,7 @@ void PrefectureTable::Parse(std::string bytes) {
 }
 
 void PrefectureTable::Prefetch(uint64_t key, PrefetchStep step) const {
-  if (slots_.empty()) return;
+  if (slots_.empty() || !MayHold(key)) return;
   const uint64_t hash = Hash(key);
   const uint64_t mask = slots_.size() - 1;
   if (step == PrefetchStep::Slot) {
@@ -163,6 +183,7 @@ std::pair<uint32_t, uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
                                                     std::string_view code) const {
   size_t first = entries_.size();
   if (key.packed) {
+    if (!MayHold(key.value)) return {static_cast<uint32_t>(first), 0};
     const uint64_t mask = slots_.size() - 1;
     const uint64_t hash = Hash(key.value);
     // The fingerprint spares most probes a look at an entry (another cache line).

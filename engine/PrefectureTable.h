@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ class PrefectureTable {
   static constexpr uint8_t kNextBuildings = 4;
 
   std::string_view LineText(uint32_t offset) const;
+  // Whether a packed key may be in the table: false only for a 7-digit code whose first three
+  // digits no code of the table starts with. A code falls within several prefectures' ranges, and
+  // this spares the lookups in all but its own a probe of memory that is rarely cached.
+  bool MayHold(uint64_t key) const;
   static Line Describe(uint32_t number, const CommaFields& fields);
   static uint64_t Hash(uint64_t key);
 
@@ -73,6 +78,7 @@ class PrefectureTable {
   // half; 0 for a free slot.
   static constexpr uint64_t kFingerprint = 0xFFFFFFFF00000000ull;
   std::vector<uint64_t> slots_;
+  std::bitset<1000> prefixes_;  // the first three digits of the 7-digit codes (MayHold)
   size_t firstEmptyLine_ = std::string_view::npos;
 };
 
