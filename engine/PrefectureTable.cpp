@@ -166,7 +166,9 @@ void PrefectureTable::Prefetch(uint64_t key, PrefetchStep step) const {
   if (slot == 0) return;  // not in this table
   const Entry& entry = entries_[(slot & ~kFingerprint) - 1];
   if (step == PrefetchStep::Entry) {
+    // Find reads the entry after the code's last one too: with one entry a code, the next.
     __builtin_prefetch(&entry);
+    __builtin_prefetch(&entry + 1);
     return;
   }
   if (entry.key != key) return;  // a neighbour's slot: the lookup probes further anyway
