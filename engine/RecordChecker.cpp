@@ -213,15 +213,19 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
 
   int level = 4;
   if (start < 4) {
-    for (size_t f = 1; f <= 4; ++f) {
-      fullWidth_[f - 1].clear();
-      fullWidthPairs_[f - 1] = AppendFullWidth(fields[f], fullWidth_[f - 1]);
-    }
+    // A field takes its full-width form when first matched: most records reach level 3 on
+    // their first address field, and the later ones are never looked at.
+    std::array<bool, 4> widened{};
     for (int i = 0; i < candidateCount_; ++i) {
       level = start;
       for (size_t f = 1; f <= 4; ++f) {
-        if (!fields[f].empty() && level < 3)
-          level = Match(fullWidth_[f - 1], fullWidthPairs_[f - 1], level, i);
+        if (fields[f].empty() || level >= 3) continue;
+        if (!widened[f - 1]) {
+          fullWidth_[f - 1].clear();
+          fullWidthPairs_[f - 1] = AppendFullWidth(fields[f], fullWidth_[f - 1]);
+          widened[f - 1] = true;
+        }
+        level = Match(fullWidth_[f - 1], fullWidthPairs_[f - 1], level, i);
       }
       if (level >= 3) break;
     }
