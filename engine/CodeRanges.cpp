@@ -28,10 +28,28 @@ CodeRanges::CodeRanges(const std::vector<Range>& ranges) {
   segments_.push_back(static_cast<uint32_t>(hits_.size()));
 }
 
+namespace {
+
+// The number of points at or below key (std::upper_bound's index), without a branch a step: the
+// codes come in no order, so a branching search would mispredict about every other step.
+size_t PointsUpTo(const std::vector<uint64_t>& points, uint64_t key) {
+  if (points.empty()) return 0;
+  const uint64_t* base = points.data();
+  size_t n = points.size();
+  while (n > 1) {
+    const size_t half = n / 2;
+    base = base[half] <= key ? base + half : base;
+    n -= half;
+  }
+  return static_cast<size_t>(base - points.data()) + (*base <= key ? 1 : 0);
+}
+
+}  // namespace
+
 std::span<const uint32_t> CodeRanges::Holding(uint64_t key) const {
-  const auto after = std::upper_bound(points_.begin(), points_.end(), key);
-  if (after == points_.begin()) return {};
-  const auto j = static_cast<size_t>(after - points_.begin() - 1);
+  const size_t upTo = PointsUpTo(points_, key);
+  if (upTo == 0) return {};
+  const size_t j = upTo - 1;
   const size_t segment = 2 * j + (points_[j] == key ? 0 : 1);
   return {hits_.data() + segments_[segment], segments_[segment + 1] - segments_[segment]};
 }
