@@ -25,3 +25,28 @@ for mode in all skip-prefecture; do
   done
 done
 python3 "$here/tolerant_stats.py" "${exports[@]}"
+
+# End to end: the variants book repeated to about 200,000 records (nearly every record fails the
+# strict match), norven-check with one job, strict and tolerant interleaved; medians of RUNS runs
+# of wall and CPU time (user + system), and the ratio.
+runs=${RUNS:-7}
+{ head -1 "$work/book.csv"; for _ in $(seq 40); do tail -n +2 "$work/book.csv"; done; } >"$work/big.csv"
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+declare -A wall cpu
+for ((i = 0; i < runs; i++)); do
+  for setting in strict tolerant; do
+    flag=; [[ $setting == tolerant ]] && flag=--tolerant
+    start=$(date +%s%N)
+    /usr/bin/time -f '%U %S' -o "$work/time.txt" "$build/bin/norven-check" --data-dir "$work/data" \
+      --header --name 1 --name2 2 --postal 3 --address 4 --mode all $flag --encoding utf-8 --quiet \
+      --jobs 1 "$work/big.csv" >/dev/null
+    end=$(date +%s%N)
+    wall[$setting]+="$(((end - start) / 1000000)) "
+    cpu[$setting]+="$(awk '{printf "%d", ($1 + $2) * 1000}' "$work/time.txt") "
+  done
+done
+for what in wall cpu; do
+  declare -n times=$what
+  s=$(printf '%s\n' ${times[strict]} | median) t=$(printf '%s\n' ${times[tolerant]} | median)
+  echo "end to end, $(($(wc -l <"$work/big.csv") - 1)) records, $what: strict $s ms, tolerant $t ms ($(awk -v s="$s" -v t="$t" 'BEGIN {printf "%.2f", t / s}')x)"
+done

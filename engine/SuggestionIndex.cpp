@@ -158,6 +158,22 @@ void SuggestionIndex::AddCodeOnce(Town& town, uint32_t code) {
     AddCodeOnce(town.moreCodes, code);
 }
 
+void SuggestionIndex::AddCodeOnce(IndexedTown& town, uint32_t code) {
+  if (town.firstCode == UINT32_MAX) {
+    town.firstCode = code;
+    return;
+  }
+  if (code == town.firstCode) return;
+  const auto more = moreCodes_.begin() + town.moreBegin;
+  if (std::find(more, more + town.moreCount, code) != more + town.moreCount) return;
+  moreCodes_.push_back(code);  // the town is the last one: its codes end moreCodes_
+  ++town.moreCount;
+}
+
+std::string_view SuggestionIndex::TownName(const IndexedTown& town) const {
+  return std::string_view(townText_).substr(town.textBegin, town.textLength);
+}
+
 void SuggestionIndex::AppendCodesOnce(const IndexedTown& town,
                                       std::vector<uint32_t>& codes) const {
   if (town.firstCode == UINT32_MAX) return;
@@ -173,13 +189,9 @@ void SuggestionIndex::Finish() {
   std::vector<std::vector<uint32_t>> citiesOfForm;
   std::unordered_map<uint32_t, std::vector<uint32_t>> lengthsByFirst;
   std::vector<TownGroup> groups;
-  size_t townCount = 0, townBytes = 0;
-  for (const City& city : cities_) {
-    townCount += city.towns.size();
-    for (const Town& town : city.towns) townBytes += town.name.size();
-  }
+  size_t townCount = 0;
+  for (const City& city : cities_) townCount += city.towns.size();
   towns_.reserve(townCount);
-  townText_.reserve(townBytes);
   groups.reserve(townCount);
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
@@ -206,29 +218,27 @@ void SuggestionIndex::Finish() {
     for (uint32_t t = 0; t < city.towns.size(); ++t) order.emplace_back(city.towns[t].name, t);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<Town> merged;
-    merged.reserve(order.size());
+    const auto cityTowns = static_cast<uint32_t>(towns_.size());
     for (const auto& [name, t] : order) {
-      Town& town = city.towns[t];
-      if (!merged.empty() && merged.back().name == name) {
-        Town& into = merged.back();
-        if (town.firstCode != UINT32_MAX) AddCodeOnce(into, town.firstCode);
-        for (uint32_t code : town.moreCodes) AddCodeOnce(into, code);
-      } else {
-        merged.push_back(std::move(town));
+      const Town& town = city.towns[t];
+      if (towns_.size() > cityTowns &&
+          TownName(towns_.back()) == name) {
+        // The same name again: its codes join those of the entry (which is the last one, so
+        // its codes are the last of moreCodes_).
+        if (town.firstCode != UINT32_MAX) AddCodeOnce(towns_.back(), town.firstCode);
+        for (uint32_t code : town.moreCodes) AddCodeOnce(towns_.back(), code);
+        continue;
       }
-    }
-    for (const Town& town : merged) {
-      const uint16_t first = FirstCharKey(town.name, 0);
-      const auto t = static_cast<uint32_t>(towns_.size());
+      const uint16_t first = FirstCharKey(name, 0);
+      const auto number = static_cast<uint32_t>(towns_.size());
       if (groups.empty() || groups.back().key != TownGroupKey(i, first))
-        groups.push_back({TownGroupKey(i, first), t, t});
-      groups.back().end = t + 1;
-      towns_.push_back({HeadOf(town.name), static_cast<uint32_t>(townText_.size()),
-                        static_cast<uint32_t>(town.name.size()), town.firstCode,
+        groups.push_back({TownGroupKey(i, first), number, number});
+      groups.back().end = number + 1;
+      towns_.push_back({HeadOf(name), static_cast<uint32_t>(townText_.size()),
+                        static_cast<uint32_t>(name.size()), town.firstCode,
                         static_cast<uint32_t>(moreCodes_.size()),
                         static_cast<uint32_t>(town.moreCodes.size())});
-      townText_ += town.name;
+      townText_ += name;
       moreCodes_.insert(moreCodes_.end(), town.moreCodes.begin(), town.moreCodes.end());
     }
     city.towns = std::vector<Town>();

@@ -75,6 +75,8 @@ class SuggestionIndex {
 
   static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
   static void AddCodeOnce(Town& town, uint32_t code);
+  void AddCodeOnce(IndexedTown& town, uint32_t code);  // town: the last of towns_
+  std::string_view TownName(const IndexedTown& town) const;
   void AppendCodesOnce(const IndexedTown& town, std::vector<uint32_t>& codes) const;
   // A city found in the address, and where its name ends there; the rest is CollectTowns'.
   struct Visit {
