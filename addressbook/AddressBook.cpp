@@ -33,35 +33,68 @@ bool OddQuotes(std::string_view text) {
   return odd;
 }
 
+// Where a plain run from i ends: the first byte below 0x20 (a line break, another control
+// character, NUL) or quote, or n; eight bytes at a time.
+size_t PlainRunEnd(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t x;
+      std::memcpy(&x, text.data() + i, 8);
+      const uint64_t quotes = x ^ (kOnes * '"');
+      const uint64_t found = (((x - kOnes * 0x20) & ~x) | ((quotes - kOnes) & ~quotes)) & kHighs;
+      if (found != 0) return i + static_cast<size_t>(std::countr_zero(found)) / 8;
+    }
+  }
+  while (i < n && static_cast<unsigned char>(text[i]) >= 0x20 && text[i] != '"') ++i;
+  return i;
+}
+
 // Cuts text into logical lines: a line break (CR LF, lone CR or lone LF) inside quotes joins the
 // two physical lines with nothing between them. The quote switch is never reset at a line end, so
 // a stray quote keeps joining lines up to the next quote anywhere in the text. Empty lines are
-// skipped. scratch holds the pieces of a line that spans physical lines.
-template <class Emit>
+// skipped. scratch holds the pieces of a line that spans physical lines. emit takes the line and
+// whether it is plain: with kMarkPlain, a physical line outside quotes with no quote and no byte
+// below 0x20 is found by one scan and marked so (else no line is marked).
+template <bool kMarkPlain, class Emit>
 void ForEachJoinedLine(std::string_view text, std::string& scratch, Emit emit) {
   scratch.clear();
   bool inside = false;
   const size_t n = text.size();
+  auto breakLength = [&](size_t end) {
+    return end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1;
+  };
   size_t nextLf = FindByte(text, 0, '\n'), nextCr = FindByte(text, 0, '\r');
   for (size_t start = 0; start < n;) {
+    if constexpr (kMarkPlain) {
+      if (!inside) {
+        const size_t end = PlainRunEnd(text, start);
+        if (end == n || text[end] == '\n' || text[end] == '\r') {
+          if (end > start) emit(text.substr(start, end - start), true);
+          start = end + breakLength(end);
+          continue;
+        }
+      }
+    }
     // The physical line [start, end) and the break after it (CR LF, CR or LF, or none at the end).
     if (nextLf < start) nextLf = FindByte(text, start, '\n');
     if (nextCr < start) nextCr = FindByte(text, start, '\r');
     const size_t end = std::min(nextLf, nextCr);
     const std::string_view piece = text.substr(start, end - start);
-    start = end + (end < n && text[end] == '\r' && end + 1 < n && text[end + 1] == '\n' ? 2 : 1);
+    start = end + breakLength(end);
     if (OddQuotes(piece)) inside = !inside;
     if (inside && end < n) {
       scratch.append(piece);
     } else if (scratch.empty()) {
-      if (!piece.empty()) emit(piece);
+      if (!piece.empty()) emit(piece, false);
     } else {
       scratch.append(piece);
-      emit(std::string_view(scratch));
+      emit(std::string_view(scratch), false);
       scratch.clear();
     }
   }
-  if (!scratch.empty()) emit(std::string_view(scratch));  // a quote left open at the very end
+  if (!scratch.empty()) emit(std::string_view(scratch), false);  // a quote left open at the end
 }
 
 // A run of quotes starting at i: its length.
@@ -178,27 +211,6 @@ void SplitItems(std::string_view line, std::vector<Item>& items) {
   }
 }
 
-// Whether a line holds no quote and no byte below 0x20 (control characters, NUL), eight bytes at a
-// time. Its items are then its comma-separated parts, and its record line quotes those holding a
-// space, so that splitting the record line gives them back.
-bool IsPlainLine(std::string_view line) {
-  size_t i = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-    for (; i + 8 <= line.size(); i += 8) {
-      uint64_t x;
-      std::memcpy(&x, line.data() + i, 8);
-      const uint64_t quotes = x ^ (kOnes * '"');
-      if ((((x - kOnes * 0x20) & ~x) | ((quotes - kOnes) & ~quotes)) & kHighs) return false;
-    }
-  }
-  for (; i < line.size(); ++i) {
-    const auto b = static_cast<unsigned char>(line[i]);
-    if (b < 0x20 || b == '"') return false;
-  }
-  return true;
-}
-
 // Whether a line is its own record line: no blank and no doubled quote to normalise.
 bool IsRecordLineAsIs(std::string_view line) {
   return FindByte(line, 0, ' ') == line.size() && !HasDoubledQuote(line);
@@ -241,7 +253,7 @@ std::string NormaliseCsvText(std::string_view text) {
   out.reserve(text.size());
   std::string scratch, value;
   std::vector<Item> items;
-  ForEachJoinedLine(text, scratch, [&](std::string_view line) {
+  ForEachJoinedLine<false>(text, scratch, [&](std::string_view line, bool) {
     AppendNormalisedLine(out, line, items, value);
     out += "\r\n";
   });
@@ -250,7 +262,7 @@ std::string NormaliseCsvText(std::string_view text) {
 
 void RecordLineCutter::Cut(std::string_view text,
                            const std::function<void(std::string_view)>& onLine) {
-  ForEachJoinedLine(text, scratch_, [&](std::string_view line) {
+  ForEachJoinedLine<false>(text, scratch_, [&](std::string_view line, bool) {
     if (IsRecordLineAsIs(line)) {
       onLine(line);
       return;
@@ -263,8 +275,8 @@ void RecordLineCutter::Cut(std::string_view text,
 
 void RecordLineCutter::CutMarkingPlain(
     std::string_view text, const std::function<void(std::string_view, bool)>& onLine) {
-  ForEachJoinedLine(text, scratch_, [&](std::string_view line) {
-    if (IsPlainLine(line)) {
+  ForEachJoinedLine<true>(text, scratch_, [&](std::string_view line, bool plain) {
+    if (plain) {
       onLine(line, true);
     } else if (IsRecordLineAsIs(line)) {
       onLine(line, false);

@@ -122,33 +122,35 @@ TEST(RecordLineCutter, PlainLinesGiveTheFieldsOfTheirRecordLines) {
   const std::string specials[] = {" ", ",", "\"", "\"\"", "\t", std::string(1, '\x01'), "\x1f",
                                   std::string(1, '\0'), "\x20\x20", "!", "\x7f", "\x81\x40",
                                   "\xff", ", ,"};
-  std::string text;
-  for (const std::string& special : specials)
-    for (size_t at = 0; at <= 19; ++at)
-      for (const char* rest : {"", "b c,d", ",\"q r\",s"})
-        text += std::string(at, 'a') + special + rest + "\r\n";
-  text += "x,\"joined\r\nline\",y\n, ,\n";
+  for (const char* lineBreak : {"\r\n", "\n", "\r", "\r\n\r\n"}) {
+    std::string text;
+    for (const std::string& special : specials)
+      for (size_t at = 0; at <= 19; ++at)
+        for (const char* rest : {"", "b c,d", ",\"q r\",s"})
+          text += std::string(at, 'a') + special + rest + lineBreak;
+    text += "x,\"joined\r\nline\",y\n, ,\n\"open\r\nquote" + std::string(lineBreak) + "no break";
 
-  std::vector<std::string> recordLines;
-  RecordLineCutter().Cut(text, [&](std::string_view line) { recordLines.emplace_back(line); });
-  size_t k = 0, plainLines = 0;
-  CommaFields want, got;
-  RecordLineCutter().CutMarkingPlain(text, [&](std::string_view line, bool plain) {
-    ASSERT_LT(k, recordLines.size());
-    const std::string& record = recordLines[k++];
-    if (!plain) {
-      EXPECT_EQ(line, record);
-      return;
-    }
-    ++plainLines;
-    want.Split(record);
-    got.SplitAtCommas(line);
-    ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(std::string(line));
-    for (size_t f = 0; f < want.size(); ++f)
-      EXPECT_EQ(got[f], want[f]) << testing::PrintToString(std::string(line));
-  });
-  EXPECT_EQ(k, recordLines.size());
-  EXPECT_GT(plainLines, 100u);
+    std::vector<std::string> recordLines;
+    RecordLineCutter().Cut(text, [&](std::string_view line) { recordLines.emplace_back(line); });
+    size_t k = 0, plainLines = 0;
+    CommaFields want, got;
+    RecordLineCutter().CutMarkingPlain(text, [&](std::string_view line, bool plain) {
+      ASSERT_LT(k, recordLines.size());
+      const std::string& record = recordLines[k++];
+      if (!plain) {
+        EXPECT_EQ(line, record);
+        return;
+      }
+      ++plainLines;
+      want.Split(record);
+      got.SplitAtCommas(line);
+      ASSERT_EQ(got.size(), want.size()) << testing::PrintToString(std::string(line));
+      for (size_t f = 0; f < want.size(); ++f)
+        EXPECT_EQ(got[f], want[f]) << testing::PrintToString(std::string(line));
+    });
+    EXPECT_EQ(k, recordLines.size()) << testing::PrintToString(std::string(lineBreak));
+    EXPECT_GT(plainLines, 100u);
+  }
 }
 
 class LoadAddressBookTest : public ::testing::Test {
