@@ -20,7 +20,16 @@ class NameCache {
  public:
   template <class Make>
   const Value& Get(std::string_view name, Make make) {
-    const uint64_t hash = HashText(name);
+    return Get(name, HashText(name), make);
+  }
+
+  // For looking up several names: ask for the slot of each (hash: HashText(name)) before
+  // getting any of them, so that their cache misses overlap.
+  void Prefetch(uint64_t hash) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
+  }
+  template <class Make>
+  const Value& Get(std::string_view name, uint64_t hash, Make make) {
     if (2 * (entries_.size() + 1) > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     size_t slot = hash & mask;

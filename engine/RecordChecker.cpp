@@ -4,6 +4,7 @@
 #include "engine/CheckRun.h"
 #include "engine/PlaceNameFolding.h"
 #include "engine/SjisText.h"
+#include "engine/TextHash.h"
 #include "engine/TextNormalisation.h"
 #include "engine/Verdict.h"
 #include "platform/PlatformError.h"
@@ -163,20 +164,28 @@ int RecordChecker::TolerantLevel(int startLevel) {
   const PrefectureNames& names = run_->Suggestions().Prefectures();
   const PrefectureNames::Written written = names.AtStart(folded_);
   int level = startLevel;
+  // The cached forms of every candidate are asked of memory before any is read.
+  const auto count = static_cast<size_t>(candidateCount_);
+  nameHashes_.resize(2 * count);
+  for (size_t c = 0; c < count; ++c) {
+    nameHashes_[2 * c] = HashText(cities_[c]);
+    cityForms_.Prefetch(nameHashes_[2 * c]);
+    nameHashes_[2 * c + 1] = HashText(CutTownNameView(towns_[c]));
+    foldedTowns_.Prefetch(nameHashes_[2 * c + 1]);
+  }
   FoldedCandidate candidate;
-  for (int i = 0; i < candidateCount_; ++i) {
-    const auto c = static_cast<size_t>(i);
+  for (size_t c = 0; c < count; ++c) {
     // The candidates of one code mostly share their prefecture and city.
     if (c == 0 || prefs_[c] != prefs_[c - 1]) candidate.prefecture = names.IndexOf(prefs_[c]);
     if (c == 0 || cities_[c] != cities_[c - 1])
-      candidate.city = &cityForms_.Get(
-          cities_[c], [](std::string_view city) { return MakeCityForms(FoldPlaceName(city)); });
+      candidate.city = &cityForms_.Get(cities_[c], nameHashes_[2 * c], [](std::string_view city) {
+        return MakeCityForms(FoldPlaceName(city));
+      });
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
     candidate.town = {};
     if (!candidate.unspecifiable)
-      candidate.town = foldedTowns_.Get(CutTownNameView(towns_[c]), [](std::string_view town) {
-        return FoldPlaceName(town);
-      });
+      candidate.town = foldedTowns_.Get(CutTownNameView(towns_[c]), nameHashes_[2 * c + 1],
+                                        [](std::string_view town) { return FoldPlaceName(town); });
     level = TolerantMatch(folded_, written, candidate, startLevel == 0);
     if (level >= 3) break;
   }

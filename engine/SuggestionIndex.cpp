@@ -459,6 +459,7 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   // A code can have several numbers (it comes back later in the data): each is given once.
   thread_local std::vector<uint32_t> values;
   values.clear();
+  for (uint32_t code : chosen) __builtin_prefetch(&codeValues_[code]);  // misses overlap
   for (uint32_t code : chosen) AddCodeOnce(values, codeValues_[code]);
   std::vector<std::string> codes;
   codes.reserve(values.size());
