@@ -188,6 +188,10 @@ SuggestionIndex SmallIndex() {
       {"京都府", "6038001", "京都市北区", "上賀茂（石計町、岡本口町、"},
       {"京都府", "6038001", "京都市北区", "梅田町）"},
       {"和歌山県", "6493503", "東牟婁郡串本町", "串本"},
+      {"東京都", "1830046", "府中市", "西原町新田浜辺"},  // longer than eight bytes
+      {"東京都", "1830047", "府中市", "西原町"},
+      {"東京都", "18300", "府中市", "短番町"},            // a code that is not seven digits
+      {"東京都", "1830023", "府中市", "宮町"},            // a code that comes back later
   };
   for (const auto& l : lines) index.Add(S(l[0]), l[1], S(l[2]), S(l[3]));
   index.Finish();
@@ -196,7 +200,7 @@ SuggestionIndex SmallIndex() {
 
 TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
   const SuggestionIndex index = SmallIndex();
-  EXPECT_EQ(index.LineCount(), 14u);
+  EXPECT_EQ(index.LineCount(), 18u);
   struct Case {
     const char* address;
     const char* codes;
@@ -217,6 +221,10 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
       {"和歌山串本町串本", "649-3503"},
       {"", ""},
       {"東京都", ""},
+      {"東京都府中市1-2宮町", "183-0023"},      // the town area further on
+      {"府中市西原町新田浜辺1", "183-0046"},
+      {"府中市西原町新田浜1", "183-0047"},      // differs after the first eight bytes
+      {"府中市短番町", "18300"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(FoldPlaceName(S(c.address))))), c.codes)
