@@ -89,7 +89,9 @@ class PieceWorker {
         else
           fields_.Split(lines[built].text);
         BuildRow(fields_, map_, built_[built],
-                 out_ == nullptr ? RowForm::Result : RowForm::Export);
+                 out_ == nullptr          ? RowForm::Result
+                 : lines[built].plain ? RowForm::ExportAsIs
+                                          : RowForm::Export);
       } catch (const std::exception&) {
         break;  // a column beyond the line's fields: reported when its turn comes
       }

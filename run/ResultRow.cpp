@@ -25,11 +25,15 @@ std::string_view FieldAt(const Fields& fields, int column) {
   return fields[static_cast<size_t>(column) - 1];
 }
 
+void AppendAsIs(std::string& out, std::string_view field) { out.append(field); }
+
 template <class Fields>
 void BuildRowFrom(const Fields& fields, const ColumnMap& map, BuiltRow& out,
                   RowForm form = RowForm::Result) {
   out.row.clear();
-  const auto append = form == RowForm::Result ? AppendRowField : AppendExportField;
+  const auto append = form == RowForm::Result   ? AppendRowField
+                      : form == RowForm::Export ? AppendExportField
+                                                : AppendAsIs;
   for (int column : map) {
     if (column != 0) append(out.row, FieldAt(fields, column));
     out.row += ',';

@@ -31,8 +31,10 @@ BuiltRow BuildRow(std::string_view recordLine, const ColumnMap& map,
 
 // How BuiltRow::row holds the seven fields: prepared for the result table (PrepareRowField), or
 // already as the export line writes them (AppendExportField; a streamed run, which keeps no
-// table, so that its export needs no second splitting of the row).
-enum class RowForm { Result, Export };
+// table, so that its export needs no second splitting of the row). ExportAsIs is Export for
+// fields known to hold no comma and no quote (those of a plain line, CommaFields::SplitAtCommas),
+// which the export writes as they are.
+enum class RowForm { Result, Export, ExportAsIs };
 
 // The same into out, reusing its buffers and splitting without copies (the run loop's form).
 void BuildRow(std::string_view recordLine, const ColumnMap& map, CommaFields& fields,

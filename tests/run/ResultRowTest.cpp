@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "addressbook/AddressBook.h"
 #include "platform/CommaFields.h"
 #include "platform/CommaText.h"
 #include "run/ResultRow.h"
@@ -83,6 +84,36 @@ TEST(BuildRow, ColumnBeyondTheLineIsAFormatError) {
   };
   for (const auto& c : cases)
     EXPECT_THROW(BuildRow(c.line, c.map, scratch), RowFormatError) << c.line;
+}
+
+// A plain line's fields, cut at its commas, hold no comma and no quote: written as they are, they
+// give the row the export form gives from its record line; its record fields too.
+TEST(BuildRow, PlainFieldsAsTheyAreGiveTheExportRow) {
+  const std::string lines[] = {S("山田 太郎,100-0001,東京都 千代田区,,ｽｽﾞｷ ﾊﾅｺ"), " a , b ,c",
+                               ",,,,,", "x", S("〒1000001,住所,２")};
+  const ColumnMap maps[] = {{1, 0, 2, 3, 4, 5, 0}, {0, 0, 1, 1, 0, 0, 0}};
+  for (const std::string& line : lines) {
+    for (const ColumnMap& map : maps) {
+      CommaFields fields;
+      BuiltRow exported, asIs;
+      const bool fits = [&] {
+        try {
+          BuildRow(NormaliseCsvLine(line), map, fields, exported, RowForm::Export);
+          return true;
+        } catch (const RowFormatError&) {
+          return false;
+        }
+      }();
+      fields.SplitAtCommas(line);
+      if (!fits) {
+        EXPECT_THROW(BuildRow(fields, map, asIs, RowForm::ExportAsIs), RowFormatError) << U(line);
+        continue;
+      }
+      BuildRow(fields, map, asIs, RowForm::ExportAsIs);
+      EXPECT_EQ(asIs.row, exported.row) << U(line);
+      EXPECT_EQ(asIs.recordFields, exported.recordFields) << U(line);
+    }
+  }
 }
 
 TEST(ProgressPercent, FloorOfShare) {
