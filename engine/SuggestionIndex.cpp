@@ -53,11 +53,7 @@ constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
 
 // The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number, and
 // the mask of the bytes a name of length bytes has in it.
-uint64_t HeadOf(std::string_view text) {
-  uint64_t head = 0;
-  std::memcpy(&head, text.data(), std::min<size_t>(text.size(), 8));
-  return head;
-}
+uint64_t HeadOf(std::string_view text) { return LoadUpTo8(text.data(), text.size()); }
 uint64_t HeadMask(size_t length) {
   return length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
 }

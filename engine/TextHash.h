@@ -6,6 +6,18 @@
 
 namespace norven {
 
+// The first min(size, 8) bytes at data as one number (little end first, the rest zero): a copy
+// of a fixed eight bytes when there are that many, so that no library call is made.
+inline uint64_t LoadUpTo8(const char* data, size_t size) {
+  uint64_t word = 0;
+  if (size >= 8) {
+    std::memcpy(&word, data, 8);
+    return word;
+  }
+  for (size_t i = size; i-- > 0;) word = word << 8 | static_cast<unsigned char>(data[i]);
+  return word;
+}
+
 // A hash of a short text (place names are a few characters), eight bytes at a time, for the
 // open-addressing tables of the tolerant match.
 inline uint64_t HashText(std::string_view text) {
@@ -17,9 +29,7 @@ inline uint64_t HashText(std::string_view text) {
     hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
     hash ^= hash >> 32;
   }
-  uint64_t word = 0;
-  std::memcpy(&word, text.data() + i, text.size() - i);
-  hash = (hash ^ word) * 0xC4CEB9FE1A85EC53ull;
+  hash = (hash ^ LoadUpTo8(text.data() + i, text.size() - i)) * 0xC4CEB9FE1A85EC53ull;
   return hash ^ (hash >> 29);
 }
 
