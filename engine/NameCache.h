@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/TextHash.h"
+#include "engine/ShortText.h"
 
 namespace norven {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/PlaceNameFolding.h"
+#include "engine/ShortText.h"
 #include "engine/SjisText.h"
 #include "platform/Sjis.h"
 
@@ -10,7 +11,7 @@ namespace norven {
 namespace {
 
 bool StartsAt(std::string_view text, size_t at, std::string_view name) {
-  return !name.empty() && at <= text.size() && text.substr(at).starts_with(name);
+  return !name.empty() && at <= text.size() && StartsWithShort(text.substr(at), name);
 }
 
 }  // namespace
@@ -54,7 +55,7 @@ PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const
   if (folded.empty()) return {};
   for (uint32_t f : formsByFirstByte_[static_cast<unsigned char>(folded[0])]) {
     const auto& [form, index] = forms_[f];
-    if (folded.starts_with(form)) return {index, form.size()};
+    if (StartsWithShort(folded, form)) return {index, form.size()};
   }
   return {};
 }

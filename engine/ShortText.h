@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+// Reading, comparing and hashing short texts (place names, a few characters) without library
+// calls: the tolerant match and its tables do this for every record that the strict match fails.
 namespace norven {
 
 // The first min(size, 8) bytes at data as one number (little end first, the rest zero): a copy
@@ -16,6 +18,16 @@ inline uint64_t LoadUpTo8(const char* data, size_t size) {
   }
   for (size_t i = size; i-- > 0;) word = word << 8 | static_cast<unsigned char>(data[i]);
   return word;
+}
+
+// Whether text starts with prefix: the first eight bytes compared as one number, the rest (names
+// are rarely longer) with memcmp.
+inline bool StartsWithShort(std::string_view text, std::string_view prefix) {
+  if (prefix.size() > text.size()) return false;
+  const size_t head = prefix.size() < 8 ? prefix.size() : 8;
+  if (LoadUpTo8(text.data(), head) != LoadUpTo8(prefix.data(), head)) return false;
+  return prefix.size() <= 8 ||
+         std::memcmp(text.data() + 8, prefix.data() + 8, prefix.size() - 8) == 0;
 }
 
 // A hash of a short text (place names are a few characters), eight bytes at a time, for the
