@@ -37,8 +37,10 @@ class NameCache {
       const Slot& s = slots_[slot];
       if (s.hash == hash && entries_[s.entry].first == name) return entries_[s.entry].second;
     }
-    slots_[slot] = {hash, static_cast<uint32_t>(entries_.size())};
-    return entries_.emplace_back(std::string(name), make(name)).second;
+    // The slot is taken only once the entry is there: make may throw.
+    const Value& value = entries_.emplace_back(std::string(name), make(name)).second;
+    slots_[slot] = {hash, static_cast<uint32_t>(entries_.size() - 1)};
+    return value;
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,15 @@ TEST(NameCache, MakesEachValueOnceAndKeepsItInPlace) {
     EXPECT_EQ(*first[i], names[i] + '!');
   }
   EXPECT_EQ(made, static_cast<int>(names.size()));
+}
+
+// A value that could not be made leaves nothing behind: the name is made again next time.
+TEST(NameCache, AFailedMakeIsNotKept) {
+  NameCache<std::string> cache;
+  EXPECT_THROW(cache.Get("name", [](std::string_view) -> std::string { throw std::bad_alloc(); }),
+               std::bad_alloc);
+  EXPECT_EQ(cache.Get("name", [](std::string_view name) { return std::string(name) + "!"; }),
+            "name!");
 }
 
 }  // namespace
