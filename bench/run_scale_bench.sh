@@ -26,8 +26,11 @@ args=(--data-dir "$work/data" --mode all --header --name 1 --postal 2 --address 
 
 # One timed command, output to $out: "wall cpu peakKB" (wall to the microsecond: the raw pass of
 # the small book takes a few milliseconds).
+# SCALE_SYNC=1: the dirty pages of the run before are written out first (sync, not timed), so
+# that neither the program nor the raw pass is slowed by writing back the previous output.
 timed() {
   local start end
+  [[ ${SCALE_SYNC:-0} == 1 ]] && sync
   start=$(date +%s%N)
   /usr/bin/time -f '%U %S %M' -o "$work/time.txt" "$@" >"$work/out.csv"
   end=$(date +%s%N)
