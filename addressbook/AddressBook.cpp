@@ -260,32 +260,27 @@ std::string NormaliseCsvText(std::string_view text) {
   return out;
 }
 
-void RecordLineCutter::Cut(std::string_view text,
-                           const std::function<void(std::string_view)>& onLine) {
-  ForEachJoinedLine<false>(text, scratch_, [&](std::string_view line, bool) {
-    if (IsRecordLineAsIs(line)) {
-      onLine(line);
+template <bool kMarkPlain, class OnLine>
+void RecordLineCutter::CutLines(std::string_view text, OnLine onLine) {
+  ForEachJoinedLine<kMarkPlain>(text, scratch_, [&](std::string_view line, bool plain) {
+    if (plain || IsRecordLineAsIs(line)) {
+      onLine(line, plain);
       return;
     }
     line_.clear();
     AppendNormalisedLine(line_, line, items_, value_);
-    onLine(line_);
+    onLine(line_, false);
   });
+}
+
+void RecordLineCutter::Cut(std::string_view text,
+                           const std::function<void(std::string_view)>& onLine) {
+  CutLines<false>(text, [&](std::string_view line, bool) { onLine(line); });
 }
 
 void RecordLineCutter::CutMarkingPlain(
     std::string_view text, const std::function<void(std::string_view, bool)>& onLine) {
-  ForEachJoinedLine<true>(text, scratch_, [&](std::string_view line, bool plain) {
-    if (plain) {
-      onLine(line, true);
-    } else if (IsRecordLineAsIs(line)) {
-      onLine(line, false);
-    } else {
-      line_.clear();
-      AppendNormalisedLine(line_, line, items_, value_);
-      onLine(line_, false);
-    }
-  });
+  CutLines<true>(text, onLine);
 }
 
 LineTable LoadAddressBook(const std::filesystem::path& path) {

@@ -41,6 +41,9 @@ class RecordLineCutter {
                        const std::function<void(std::string_view line, bool plain)>& onLine);
 
  private:
+  template <bool kMarkPlain, class OnLine>
+  void CutLines(std::string_view text, OnLine onLine);
+
   std::string scratch_, value_, line_;
   std::vector<std::string_view> items_;
 };

@@ -43,13 +43,16 @@ uint16_t FirstCharKey(std::string_view text, size_t at) {
   return static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
 }
 
-// A city and the first character of its towns' names, and its hash.
+// A city and the first character of its towns' names.
 uint64_t TownGroupKey(uint32_t city, uint16_t first) { return uint64_t{city} << 16 | first; }
+// The hash of a number key (a town group key, a first character) for the tables' slots.
 uint64_t MixKey(uint64_t key) {
   key *= 0x9E3779B97F4A7C15ull;
   return key ^ (key >> 31);
 }
 constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
+// The bit of townStarts_ for a town group key's hash.
+uint64_t TownStartBit(uint64_t hash) { return hash >> (64 - kTownStartBits); }
 
 // The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number, and
 // the mask of the bytes a name of length bytes has in it.
@@ -65,9 +68,6 @@ size_t SlotCount(size_t count) {
   return slots;
 }
 
-size_t FirstCharSlot(uint32_t key, size_t mask) {
-  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
-}
 
 }  // namespace
 
@@ -217,8 +217,7 @@ void SuggestionIndex::Finish() {
     const auto cityTowns = static_cast<uint32_t>(towns_.size());
     for (const auto& [name, t] : order) {
       const Town& town = city.towns[t];
-      if (towns_.size() > cityTowns &&
-          TownName(towns_.back()) == name) {
+      if (towns_.size() > cityTowns && TownName(towns_.back()) == name) {
         // The same name again: its codes join those of the entry (which is the last one, so
         // its codes are the last of moreCodes_).
         if (town.firstCode != UINT32_MAX) AddCodeOnce(towns_.back(), town.firstCode);
@@ -248,7 +247,7 @@ void SuggestionIndex::Finish() {
   const size_t groupMask = townGroups_.size() - 1;
   for (const TownGroup& group : groups) {
     const uint64_t hash = MixKey(group.key);
-    const uint64_t bit = hash >> (64 - kTownStartBits);
+    const uint64_t bit = TownStartBit(hash);
     townStarts_[bit >> 6] |= uint64_t{1} << (bit & 63);
     size_t slot = hash & groupMask;
     while (townGroups_[slot].key != UINT64_MAX) slot = (slot + 1) & groupMask;
@@ -274,7 +273,7 @@ void SuggestionIndex::Finish() {
   const size_t firstMask = firstChars_.size() - 1;
   for (auto& [key, lengths] : lengthsByFirst) {
     std::sort(lengths.begin(), lengths.end());
-    size_t slot = FirstCharSlot(key, firstMask);
+    size_t slot = MixKey(key) & firstMask;
     while (firstChars_[slot].key != UINT32_MAX) slot = (slot + 1) & firstMask;
     firstChars_[slot] = {key, static_cast<uint32_t>(formLengths_.size()),
                          static_cast<uint32_t>(lengths.size())};
@@ -298,7 +297,7 @@ const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
 const SuggestionIndex::FirstChar* SuggestionIndex::FindFirstChar(uint32_t key) const {
   if (firstChars_.empty()) return nullptr;
   const size_t mask = firstChars_.size() - 1;
-  for (size_t slot = FirstCharSlot(key, mask);; slot = (slot + 1) & mask) {
+  for (size_t slot = MixKey(key) & mask;; slot = (slot + 1) & mask) {
     const FirstChar& first = firstChars_[slot];
     if (first.key == key) return &first;
     if (first.key == UINT32_MAX) return nullptr;
@@ -306,7 +305,7 @@ const SuggestionIndex::FirstChar* SuggestionIndex::FindFirstChar(uint32_t key) c
 }
 
 bool SuggestionIndex::MayStartTown(uint64_t hash) const {
-  const uint64_t bit = hash >> (64 - kTownStartBits);
+  const uint64_t bit = TownStartBit(hash);
   return (townStarts_[bit >> 6] >> (bit & 63) & 1) != 0;
 }
 
@@ -346,7 +345,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
     if (visit.end >= text.size()) continue;
     visit.key = TownGroupKey(visit.city, FirstCharKey(text, visit.end));
     visit.hash = MixKey(visit.key);
-    const uint64_t bit = visit.hash >> (64 - kTownStartBits);
+    const uint64_t bit = TownStartBit(visit.hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
     __builtin_prefetch(&townGroups_[visit.hash & mask]);
   }
@@ -378,7 +377,7 @@ const SuggestionIndex::IndexedTown* SuggestionIndex::LongestTownAfter(std::strin
        at += CharLengthAt(text, at)) {
     const uint64_t key = TownGroupKey(city, FirstCharKey(text, at));
     const uint64_t hash = MixKey(key);
-    const uint64_t bit = hash >> (64 - kTownStartBits);
+    const uint64_t bit = TownStartBit(hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
     probes.push_back({at, key, hash, nullptr});
   }

@@ -52,6 +52,30 @@ bool AppendSplitRowIfTaken(std::string& out, std::string_view row, int choice, C
   return true;
 }
 
+// Where the comma splitting cuts a row that holds no white space, NUL or quote: the field after
+// comma verdictComma is the verdict (up to the next comma), and the line ends at comma `columns`
+// (else at the end). Walk takes the row's parts in turn, base being where each starts.
+struct CommaCuts {
+  size_t verdictComma, columns;
+  size_t verdictStart = std::string_view::npos, verdictEnd, cut;
+  size_t commas = 0;
+  CommaCuts(size_t verdictComma, size_t columns, size_t total)
+      : verdictComma(verdictComma), columns(columns), verdictEnd(total), cut(total) {}
+  void Walk(std::string_view part, size_t base) {
+    if (part.empty()) return;  // memchr wants a pointer even for no bytes
+    for (size_t i = 0; commas < columns;) {
+      const void* comma = std::memchr(part.data() + i, ',', part.size() - i);
+      if (comma == nullptr) break;
+      i = static_cast<size_t>(static_cast<const char*>(comma) - part.data());
+      ++commas;
+      if (commas == verdictComma) verdictStart = base + i + 1;
+      if (commas == verdictComma + 1) verdictEnd = base + i;
+      if (commas == columns) cut = base + i;
+      ++i;
+    }
+  }
+};
+
 // The same for the row front + back (back may be empty), written from the two parts without
 // joining them first when it can. scratch is used only when it cannot.
 bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view back, int choice,
@@ -65,30 +89,17 @@ bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view
   // only and no field needs quotes, so the line is the row up to the comma after its last exported
   // field. Positions count through front, then back.
   const size_t total = front.size() + back.size();
-  size_t verdictStart = std::string_view::npos, verdictEnd = total, cut = total;
-  size_t commas = 0;
-  for (int second = 0; second < 2; ++second) {
-    const std::string_view part = second ? back : front;
-    const size_t base = second ? front.size() : 0;
-    if (part.empty()) continue;  // memchr wants a pointer even for no bytes
-    for (size_t i = 0; commas < columns;) {
-      const void* comma = std::memchr(part.data() + i, ',', part.size() - i);
-      if (comma == nullptr) break;
-      i = static_cast<size_t>(static_cast<const char*>(comma) - part.data());
-      ++commas;
-      if (commas == kVerdictField - 1) verdictStart = base + i + 1;
-      if (commas == kVerdictField) verdictEnd = base + i;
-      if (commas == columns) cut = base + i;
-      ++i;
-    }
-  }
+  CommaCuts cuts(kVerdictField - 1, columns, total);
+  cuts.Walk(front, 0);
+  cuts.Walk(back, front.size());
+  const size_t verdictStart = cuts.verdictStart, cut = cuts.cut;
   auto piece = [&](size_t from, size_t to) {  // [from, to) of the row, from one part or both
     if (to <= front.size()) return front.substr(from, to - from);
     if (from >= front.size()) return back.substr(from - front.size(), to - from);
     scratch.assign(front.substr(from)).append(back.substr(0, to - front.size()));
     return std::string_view(scratch);
   };
-  const size_t end = std::min(cut, verdictEnd);
+  const size_t end = std::min(cut, cuts.verdictEnd);
   const std::string_view verdict = verdictStart == std::string_view::npos
                                        ? std::string_view()
                                        : piece(verdictStart, end >= verdictStart ? end : total);
@@ -124,23 +135,14 @@ bool AppendRestIfTaken(std::string& out, std::string_view exportFront, std::stri
   }
   // Only commas cut the rest, and no field of it needs quotes: the line goes on with the rest up
   // to the comma after its last exported field.
-  size_t cut = rest.size(), verdictStart = std::string_view::npos, verdictEnd = rest.size();
-  size_t commas = 0;
-  for (size_t i = 0; commas < wanted;) {
-    const void* comma = std::memchr(rest.data() + i, ',', rest.size() - i);
-    if (comma == nullptr) break;
-    i = static_cast<size_t>(static_cast<const char*>(comma) - rest.data());
-    ++commas;
-    if (commas == kVerdict) verdictStart = i + 1;
-    if (commas == kVerdict + 1) verdictEnd = i;
-    if (commas == wanted) cut = i;
-    ++i;
-  }
-  const std::string_view verdict = verdictStart == std::string_view::npos
-                                       ? std::string_view()
-                                       : rest.substr(verdictStart, verdictEnd - verdictStart);
+  CommaCuts cuts(kVerdict, wanted, rest.size());
+  cuts.Walk(rest, 0);
+  const std::string_view verdict =
+      cuts.verdictStart == std::string_view::npos
+          ? std::string_view()
+          : rest.substr(cuts.verdictStart, cuts.verdictEnd - cuts.verdictStart);
   if (!TakesVerdict(choice, verdict)) return false;
-  out.append(exportFront).append(rest.substr(0, cut));
+  out.append(exportFront).append(rest.substr(0, cuts.cut));
   return true;
 }
 
