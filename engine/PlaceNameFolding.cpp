@@ -19,30 +19,28 @@ constexpr uint16_t kKanjiNo = 0x9456, kKatakanaNo = 0x836D, kHiraganaNo = 0x82CC
 constexpr uint16_t kTen = 0x8F5C;  // 十
 constexpr uint16_t kFullWidthZero = 0x824F;
 
-// Each two-byte code's folded form (0: dropped); codes not in the table stay as they are.
+// A kanji numeral's place in the fold table: kNumeral + its value, 0-9 for 〇一二三四五六七八九 and
+// 10 for 十 (no two-byte code of cp932 is that high).
+constexpr uint16_t kNumeral = 0xFFF0;
+
+// Each two-byte code's folded form (0: dropped), or kNumeral + its value for a numeral; codes not
+// in the table stay as they are. One table, as every character of every folded name is looked up.
 const std::array<uint16_t, 0x10000>& FoldTable() {
   static const std::unique_ptr<std::array<uint16_t, 0x10000>> table = [] {
+    static constexpr uint16_t digits[] = {0x815A, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C,
+                                          0x8CDC, 0x985A, 0x8EB5, 0x94AA, 0x8BE3};
     auto t = std::make_unique<std::array<uint16_t, 0x10000>>();
     for (size_t c = 0; c < t->size(); ++c) (*t)[c] = static_cast<uint16_t>(c);
     for (const VariantKanji& v : VariantKanjiTable()) (*t)[v.variant] = v.form;
     (*t)[kIdeographicSpace] = 0;
     for (uint16_t c : {kSmallKe, kHiraganaGa, kKatakanaGa}) (*t)[c] = kKe;
     for (uint16_t c : {kKanjiNo, kHiraganaNo}) (*t)[c] = kKatakanaNo;
-    return t;
-  }();
-  return *table;
-}
-
-// The value of each two-byte code as a numeral: 0-9 for 〇一二三四五六七八九, 10 for 十, else -1 (a
-// table, as every character of every folded name is looked up).
-const std::array<int8_t, 0x10000>& NumeralTable() {
-  static const std::unique_ptr<std::array<int8_t, 0x10000>> table = [] {
-    static constexpr uint16_t digits[] = {0x815A, 0x88EA, 0x93F1, 0x8E4F, 0x8E6C,
-                                          0x8CDC, 0x985A, 0x8EB5, 0x94AA, 0x8BE3};
-    auto t = std::make_unique<std::array<int8_t, 0x10000>>();
-    t->fill(-1);
-    for (int d = 0; d < 10; ++d) (*t)[digits[d]] = static_cast<int8_t>(d);
-    (*t)[kTen] = 10;
+    // The variant form first, so that a variant of a numeral (壹, 貳) counts as one.
+    for (uint16_t& folded : *t) {
+      for (int d = 0; d < 10; ++d)
+        if (folded == digits[d]) folded = static_cast<uint16_t>(kNumeral + d);
+      if (folded == kTen) folded = kNumeral + 10;
+    }
     return t;
   }();
   return *table;
@@ -86,7 +84,6 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
-  const std::array<int8_t, 0x10000>& numerals = NumeralTable();
   // A lead byte without its trail byte is no character: dropped before the width conversion, so
   // that it cannot pair with what follows when the folded text is read again. Texts without one
   // (nearly all) are taken as they are.
@@ -142,13 +139,11 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
       ++i;
       continue;
     }
-    // The variant form first, so that a variant of a numeral (壹, 貳) counts as one.
     const uint16_t folded =
         table[static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]))];
     i += 2;
-    const int digit = numerals[folded];
-    if (digit >= 0) {
-      run.push_back(digit);
+    if (folded >= kNumeral) {
+      run.push_back(folded - kNumeral);
       continue;
     }
     flush();

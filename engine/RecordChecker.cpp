@@ -158,11 +158,11 @@ int RecordChecker::Match(std::string_view text, bool pairs, int startLevel, int 
 void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
   folded_.clear();
   for (size_t f = 1; f <= 4; ++f) AppendFoldedPlaceName(fields[f], folded_);
+  written_ = run_->Suggestions().Prefectures().AtStart(folded_);
 }
 
 int RecordChecker::TolerantLevel(int startLevel) {
   const PrefectureNames& names = run_->Suggestions().Prefectures();
-  const PrefectureNames::Written written = names.AtStart(folded_);
   int level = startLevel;
   // The cached forms of every candidate are asked of memory before any is read.
   const auto count = static_cast<size_t>(candidateCount_);
@@ -186,14 +186,14 @@ int RecordChecker::TolerantLevel(int startLevel) {
     if (!candidate.unspecifiable)
       candidate.town = foldedTowns_.Get(CutTownNameView(towns_[c]), nameHashes_[2 * c + 1],
                                         [](std::string_view town) { return FoldPlaceName(town); });
-    level = TolerantMatch(folded_, written, candidate, startLevel == 0);
+    level = TolerantMatch(folded_, written_, candidate, startLevel == 0);
     if (level >= 3) break;
   }
   return level;
 }
 
-std::string RecordChecker::SuggestedCodes() {
-  return FormatSuggestedCodes(run_->Suggestions().Suggest(folded_));
+void RecordChecker::AppendSuggestedCodes() {
+  run_->Suggestions().AppendSuggestion(folded_, written_, outcome_);
 }
 
 const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields,
@@ -204,7 +204,8 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   auto conversionError = [&]() -> const std::string& {
     if (!tolerant) return ConversionErrorOutcome();
     FoldAddress(fields);
-    outcome_.assign(ConversionErrorOutcome()).append(1, ',').append(SuggestedCodes());
+    outcome_.assign(ConversionErrorOutcome()).append(1, ',');
+    AppendSuggestedCodes();
     return outcome_;
   };
   int start = 0;
@@ -251,7 +252,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
     outcome_ += ',';
     if (verdict_ != Verdict::Ok) {
       if (level >= 3) FoldAddress(fields);  // not folded yet: the strict match decided
-      outcome_ += SuggestedCodes();
+      AppendSuggestedCodes();
     }
   }
   return outcome_;

@@ -72,10 +72,11 @@ class RecordChecker {
   void LookUpIn(size_t prefecture, const PostalCodeKey& key, const std::string& code);
   void LookUpBusiness(const std::string& code);
   void AddCandidate(const std::string& prefecture, const PrefectureTable::Line& line);
-  // The tolerant match: the address fields folded and joined, the level they reach, the codes.
+  // The tolerant match: the address fields folded and joined (and the prefecture they start
+  // with), the level they reach, the codes appended to outcome_.
   void FoldAddress(const std::array<std::string, 5>& fields);
   int TolerantLevel(int startLevel);
-  std::string SuggestedCodes();
+  void AppendSuggestedCodes();
 
   CheckRun* run_;
   std::vector<std::string> prefs_, cities_, towns_;
@@ -85,6 +86,7 @@ class RecordChecker {
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
+  PrefectureNames::Written written_;  // the prefecture folded_ starts with
   // The city forms of each city and the folded town area (by its cut name) of each town met as a
   // candidate: folding them again for every record that the strict match fails would cost more
   // than the match itself.

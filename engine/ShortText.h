@@ -20,6 +20,11 @@ inline uint64_t LoadUpTo8(const char* data, size_t size) {
   return word;
 }
 
+// The bits of LoadUpTo8 that a text of size bytes fills.
+inline uint64_t HeadMask(size_t size) {
+  return size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;
+}
+
 // Whether text starts with prefix: the first eight bytes compared as one number, the rest (names
 // are rarely longer) with memcmp.
 inline bool StartsWithShort(std::string_view text, std::string_view prefix) {

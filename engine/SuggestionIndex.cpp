@@ -54,11 +54,27 @@ constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
 // The bit of townStarts_ for a town group key's hash.
 uint64_t TownStartBit(uint64_t hash) { return hash >> (64 - kTownStartBits); }
 
-// The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number, and
-// the mask of the bytes a name of length bytes has in it.
+// The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number.
 uint64_t HeadOf(std::string_view text) { return LoadUpTo8(text.data(), text.size()); }
-uint64_t HeadMask(size_t length) {
-  return length >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * length)) - 1;
+// The second eight bytes likewise.
+uint64_t SecondHeadOf(std::string_view text) {
+  return text.size() > 8 ? LoadUpTo8(text.data() + 8, text.size() - 8) : 0;
+}
+
+// Words of townBlocks_ that a name of length bytes takes.
+size_t NameWords(size_t length) { return (length + 3) / 4; }
+
+const std::string& SuggestedCodeSeparator() {
+  static const std::string text = Sjis("／");
+  return text;
+}
+
+// A code as the 推定郵便番号 column shows it: NNN-NNNN, or as it is when not seven characters.
+void AppendCodeForColumn(std::string_view code, std::string& out) {
+  if (code.size() == 7)
+    out.append(code.substr(0, 3)).append(1, '-').append(code.substr(3));
+  else
+    out.append(code);
 }
 
 // Slots for count entries: a power of two, at most half full.
@@ -67,7 +83,6 @@ size_t SlotCount(size_t count) {
   while (slots < 2 * count) slots *= 2;
   return slots;
 }
-
 
 }  // namespace
 
@@ -107,11 +122,9 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   }
   City& c = cities_[lastCity_];
 
-  const uint32_t value = CodeValue(code);
-  if (codeValues_.empty() || codeValues_.back() != value) codeValues_.push_back(value);
-  const auto codeNumber = static_cast<uint32_t>(codeValues_.size() - 1);
+  const Code number = CodeOf(code);
   if (town == notListed) {
-    AddCodeOnce(c.notListedCodes, codeNumber);
+    AddCodeOnce(c.notListedCodes, number);
     return;
   }
   scratch_.clear();
@@ -120,61 +133,64 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
   // by Finish.
   if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.emplace_back().name = scratch_;
-  AddCodeOnce(c.towns.back(), codeNumber);
+  AddCodeOnce(c.towns.back(), number);
 }
 
-uint32_t SuggestionIndex::CodeValue(std::string_view code) {
+// A new number each time the code differs from the last line's, so that numbers follow the data.
+SuggestionIndex::Code SuggestionIndex::CodeOf(std::string_view code) {
+  uint32_t value = 0;
   if (code.size() == 7 && std::all_of(code.begin(), code.end(),
                                       [](char c) { return c >= '0' && c <= '9'; })) {
-    uint32_t value = 0;
     for (char c : code) value = value * 10 + static_cast<uint32_t>(c - '0');
-    return value;
+  } else {
+    const auto [it, added] = oddCodeValues_.try_emplace(
+        std::string(code), kOddCode | static_cast<uint32_t>(oddCodes_.size()));
+    if (added) oddCodes_.emplace_back(code);
+    value = it->second;
   }
-  const auto [it, added] =
-      oddCodeValues_.try_emplace(std::string(code), kOddCode | static_cast<uint32_t>(oddCodes_.size()));
-  if (added) oddCodes_.emplace_back(code);
-  return it->second;
+  if (codeNumbers_ == 0 || value != lastCodeValue_) ++codeNumbers_;
+  lastCodeValue_ = value;
+  return {codeNumbers_ - 1, value};
 }
 
-std::string SuggestionIndex::CodeText(uint32_t value) const {
+std::string_view SuggestionIndex::CodeText(uint32_t value, char (&digits)[7]) const {
   if ((value & kOddCode) != 0) return oddCodes_[value & ~kOddCode];
-  std::string text(7, '0');
-  for (size_t i = 7; i-- > 0; value /= 10) text[i] = static_cast<char>('0' + value % 10);
-  return text;
+  for (size_t i = 7; i-- > 0; value /= 10) digits[i] = static_cast<char>('0' + value % 10);
+  return {digits, 7};
 }
 
-void SuggestionIndex::AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code) {
-  if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+void SuggestionIndex::AddCodeOnce(std::vector<Code>& codes, Code code) {
+  if (std::none_of(codes.begin(), codes.end(),
+                   [&](const Code& c) { return c.number == code.number; }))
+    codes.push_back(code);
 }
 
-void SuggestionIndex::AddCodeOnce(Town& town, uint32_t code) {
-  if (town.firstCode == UINT32_MAX)
+void SuggestionIndex::AddCodeOnce(Town& town, Code code) {
+  if (town.firstCode.number == UINT32_MAX)
     town.firstCode = code;
-  else if (code != town.firstCode)
+  else if (code.number != town.firstCode.number)
     AddCodeOnce(town.moreCodes, code);
 }
 
-void SuggestionIndex::AddCodeOnce(IndexedTown& town, uint32_t code) {
-  if (town.firstCode == UINT32_MAX) {
-    town.firstCode = code;
-    return;
+SuggestionIndex::TownView SuggestionIndex::TownAt(const uint32_t* at) {
+  const uint32_t length = at[0], codeCount = at[1];
+  const uint32_t* name = at + 2 + 2 * size_t{codeCount};
+  return {std::string_view(reinterpret_cast<const char*>(name), length), at + 2, codeCount,
+          name + NameWords(length)};
+}
+
+// A town laid out for TownAt: its name's length, its codes' count, the codes, the name.
+void SuggestionIndex::AppendTown(std::string_view name, std::span<const Code> codes) {
+  const size_t at = townBlocks_.size();
+  townBlocks_.resize(at + 2 + 2 * codes.size() + NameWords(name.size()), 0);
+  uint32_t* o = townBlocks_.data() + at;
+  *o++ = static_cast<uint32_t>(name.size());
+  *o++ = static_cast<uint32_t>(codes.size());
+  for (const Code& code : codes) {
+    *o++ = code.number;
+    *o++ = code.value;
   }
-  if (code == town.firstCode) return;
-  const auto more = moreCodes_.begin() + town.moreBegin;
-  if (std::find(more, more + town.moreCount, code) != more + town.moreCount) return;
-  moreCodes_.push_back(code);  // the town is the last one: its codes end moreCodes_
-  ++town.moreCount;
-}
-
-std::string_view SuggestionIndex::TownName(const IndexedTown& town) const {
-  return std::string_view(townText_).substr(town.textBegin, town.textLength);
-}
-
-void SuggestionIndex::AppendCodesOnce(const IndexedTown& town,
-                                      std::vector<uint32_t>& codes) const {
-  if (town.firstCode == UINT32_MAX) return;
-  AddCodeOnce(codes, town.firstCode);
-  for (uint32_t m = 0; m < town.moreCount; ++m) AddCodeOnce(codes, moreCodes_[town.moreBegin + m]);
+  std::memcpy(o, name.data(), name.size());
 }
 
 void SuggestionIndex::Finish() {
@@ -182,15 +198,13 @@ void SuggestionIndex::Finish() {
   // The cities of each form, in the order of the cities; the forms in the order first met.
   std::unordered_map<std::string_view, uint32_t> formNumbers;
   std::vector<std::string_view> formTexts;
-  std::vector<std::vector<uint32_t>> citiesOfForm;
+  std::vector<std::vector<CityRef>> citiesOfForm;
   std::unordered_map<uint32_t, std::vector<uint32_t>> lengthsByFirst;
   std::vector<TownGroup> groups;
-  size_t townCount = 0;
-  for (const City& city : cities_) townCount += city.towns.size();
-  towns_.reserve(townCount);
-  groups.reserve(townCount);
+  std::vector<Code> codes;  // of one town name
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
+    const CityRef ref{i, static_cast<uint32_t>(city.prefecture)};
     for (const std::string* form :
          {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
@@ -200,8 +214,8 @@ void SuggestionIndex::Finish() {
         formTexts.push_back(*form);
         citiesOfForm.emplace_back();
       }
-      std::vector<uint32_t>& list = citiesOfForm[it->second];
-      if (std::find(list.begin(), list.end(), i) == list.end()) list.push_back(i);
+      std::vector<CityRef>& list = citiesOfForm[it->second];
+      if (list.empty() || list.back().city != i) list.push_back(ref);
       std::vector<uint32_t>& lengths = lengthsByFirst[FirstCharKey(*form, 0)];
       const auto length = static_cast<uint32_t>(form->size());
       if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
@@ -214,32 +228,24 @@ void SuggestionIndex::Finish() {
     for (uint32_t t = 0; t < city.towns.size(); ++t) order.emplace_back(city.towns[t].name, t);
     std::stable_sort(order.begin(), order.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    const auto cityTowns = static_cast<uint32_t>(towns_.size());
-    for (const auto& [name, t] : order) {
-      const Town& town = city.towns[t];
-      if (towns_.size() > cityTowns && TownName(towns_.back()) == name) {
-        // The same name again: its codes join those of the entry (which is the last one, so
-        // its codes are the last of moreCodes_).
-        if (town.firstCode != UINT32_MAX) AddCodeOnce(towns_.back(), town.firstCode);
-        for (uint32_t code : town.moreCodes) AddCodeOnce(towns_.back(), code);
-        continue;
+    for (size_t o = 0; o < order.size();) {
+      const std::string_view name = order[o].first;
+      // The same name again: its codes join those of the first.
+      codes.clear();
+      for (; o < order.size() && order[o].first == name; ++o) {
+        const Town& town = city.towns[order[o].second];
+        AddCodeOnce(codes, town.firstCode);
+        for (const Code& code : town.moreCodes) AddCodeOnce(codes, code);
       }
-      const uint16_t first = FirstCharKey(name, 0);
-      const auto number = static_cast<uint32_t>(towns_.size());
-      if (groups.empty() || groups.back().key != TownGroupKey(i, first))
-        groups.push_back({TownGroupKey(i, first), number, number});
-      groups.back().end = number + 1;
-      towns_.push_back({HeadOf(name), static_cast<uint32_t>(townText_.size()),
-                        static_cast<uint32_t>(name.size()), town.firstCode,
-                        static_cast<uint32_t>(moreCodes_.size()),
-                        static_cast<uint32_t>(town.moreCodes.size())});
-      townText_ += name;
-      moreCodes_.insert(moreCodes_.end(), town.moreCodes.begin(), town.moreCodes.end());
+      const uint64_t key = TownGroupKey(i, FirstCharKey(name, 0));
+      if (groups.empty() || groups.back().key != key)
+        groups.push_back({key, static_cast<uint32_t>(townBlocks_.size()), 0});
+      ++groups.back().count;
+      AppendTown(name, codes);
     }
     city.towns = std::vector<Town>();
-    cityInfo_.push_back({static_cast<uint32_t>(city.prefecture),
-                         static_cast<uint32_t>(notListed_.size()),
-                         static_cast<uint32_t>(city.notListedCodes.size())});
+    cityNotListed_.push_back({static_cast<uint32_t>(notListed_.size()),
+                              static_cast<uint32_t>(city.notListedCodes.size())});
     notListed_.insert(notListed_.end(), city.notListedCodes.begin(), city.notListedCodes.end());
   }
   townGroups_.assign(SlotCount(groups.size()), TownGroup{});
@@ -257,15 +263,18 @@ void SuggestionIndex::Finish() {
   forms_.assign(SlotCount(formTexts.size()), Form{});
   const size_t formMask = forms_.size() - 1;
   for (size_t f = 0; f < formTexts.size(); ++f) {
+    const std::string_view text = formTexts[f];
     Form form;
-    form.hash = HashText(formTexts[f]);
+    form.head[0] = HeadOf(text);
+    form.head[1] = SecondHeadOf(text);
     form.textBegin = static_cast<uint32_t>(formText_.size());
-    form.textLength = static_cast<uint32_t>(formTexts[f].size());
-    formText_.append(formTexts[f]);
-    form.citiesBegin = static_cast<uint32_t>(formCities_.size());
-    form.citiesCount = static_cast<uint32_t>(citiesOfForm[f].size());
-    formCities_.insert(formCities_.end(), citiesOfForm[f].begin(), citiesOfForm[f].end());
-    size_t slot = form.hash & formMask;
+    form.textLength = static_cast<uint32_t>(text.size());
+    formText_.append(text);
+    form.first = citiesOfForm[f].front();
+    form.moreBegin = static_cast<uint32_t>(formCities_.size());
+    form.moreCount = static_cast<uint32_t>(citiesOfForm[f].size() - 1);
+    formCities_.insert(formCities_.end(), citiesOfForm[f].begin() + 1, citiesOfForm[f].end());
+    size_t slot = HashText(text) & formMask;
     while (forms_[slot].textLength != 0) slot = (slot + 1) & formMask;
     forms_[slot] = form;
   }
@@ -285,11 +294,13 @@ void SuggestionIndex::Finish() {
 const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
                                                        uint64_t hash) const {
   const size_t mask = forms_.size() - 1;
+  const uint64_t head = HeadOf(text), second = SecondHeadOf(text);
   for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
     const Form& form = forms_[slot];
     if (form.textLength == 0) return nullptr;
-    if (form.hash == hash && form.textLength == text.size() &&
-        std::memcmp(formText_.data() + form.textBegin, text.data(), text.size()) == 0)
+    if (form.textLength == text.size() && form.head[0] == head && form.head[1] == second &&
+        (text.size() <= 16 || std::memcmp(formText_.data() + form.textBegin + 16,
+                                          text.data() + 16, text.size() - 16) == 0))
       return &form;
   }
 }
@@ -319,22 +330,27 @@ const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key,
   }
 }
 
+// The longest town of the group that rest starts with, if longer than bestLength (the first of
+// equally long ones; names are never empty).
 void SuggestionIndex::TakeLongestTown(std::string_view rest, const TownGroup& group,
-                                      const IndexedTown*& best) const {
+                                      const uint32_t*& best, uint32_t& bestLength) const {
   const uint64_t head = HeadOf(rest);
-  for (uint32_t t = group.begin; t < group.end; ++t) {
-    const IndexedTown& town = towns_[t];
-    if (town.textLength > rest.size() || ((head ^ town.head) & HeadMask(town.textLength)) != 0)
-      continue;
-    if (town.textLength > 8 && std::memcmp(rest.data() + 8, townText_.data() + town.textBegin + 8,
-                                           town.textLength - 8) != 0)
-      continue;
-    if (best == nullptr || town.textLength > best->textLength) best = &town;
+  const uint32_t* at = townBlocks_.data() + group.begin;
+  for (uint32_t t = 0; t < group.count; ++t) {
+    const TownView town = TownAt(at);
+    const size_t length = town.name.size();
+    if (length <= rest.size() && length > bestLength &&
+        ((head ^ HeadOf(town.name)) & HeadMask(length)) == 0 &&
+        (length <= 8 || std::memcmp(rest.data() + 8, town.name.data() + 8, length - 8) == 0)) {
+      best = at;
+      bestLength = static_cast<uint32_t>(length);
+    }
+    at = town.next;
   }
 }
 
 void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visits,
-                                   std::vector<uint32_t>& out) const {
+                                   std::vector<Code>& out) const {
   // The town area written right after the city, else anywhere after it; the longest name wins
   // (本町 and 本町通 both occur in 本町通３丁目). A city's towns are sorted by name, so those starting
   // with the character at a position stand together. Each step of the lookup is asked of memory
@@ -352,20 +368,23 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
   for (Visit& visit : visits) {
     if (visit.end >= text.size() || !MayStartTown(visit.hash)) continue;
     visit.group = FindTownGroup(visit.key, visit.hash);
-    if (visit.group != nullptr) __builtin_prefetch(&towns_[visit.group->begin]);
+    if (visit.group != nullptr) __builtin_prefetch(&townBlocks_[visit.group->begin]);
   }
   for (const Visit& visit : visits) {
     if (visit.end >= text.size()) continue;
-    const IndexedTown* best = nullptr;
-    if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best);
+    const uint32_t* best = nullptr;
+    uint32_t bestLength = 0;
+    if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
     if (best == nullptr) best = LongestTownAfter(text, visit.end, visit.city);
-    if (best != nullptr) AppendCodesOnce(*best, out);
+    if (best == nullptr) continue;
+    const TownView town = TownAt(best);
+    for (uint32_t c = 0; c < town.codeCount; ++c)
+      AddCodeOnce(out, {town.codes[2 * c], town.codes[2 * c + 1]});
   }
 }
 
-const SuggestionIndex::IndexedTown* SuggestionIndex::LongestTownAfter(std::string_view text,
-                                                                      size_t cityEnd,
-                                                                      uint32_t city) const {
+const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text, size_t cityEnd,
+                                                  uint32_t city) const {
   struct Probe {
     size_t at;
     uint64_t key, hash;
@@ -391,27 +410,29 @@ const SuggestionIndex::IndexedTown* SuggestionIndex::LongestTownAfter(std::strin
   probes.resize(kept);
   for (Probe& probe : probes) {
     probe.group = FindTownGroup(probe.key, probe.hash);
-    if (probe.group != nullptr) __builtin_prefetch(&towns_[probe.group->begin]);
+    if (probe.group != nullptr) __builtin_prefetch(&townBlocks_[probe.group->begin]);
   }
-  const IndexedTown* best = nullptr;
+  const uint32_t* best = nullptr;
+  uint32_t bestLength = 0;
   for (const Probe& probe : probes)
-    if (probe.group != nullptr) TakeLongestTown(text.substr(probe.at), *probe.group, best);
+    if (probe.group != nullptr) TakeLongestTown(text.substr(probe.at), *probe.group, best, bestLength);
   return best;
 }
 
-std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
-  const PrefectureNames::Written written = prefectureNames_.AtStart(text);
+const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
+    std::string_view text, PrefectureNames::Written written) const {
   // Reused: a suggestion is looked up for every record that is not ＯＫ！.
-  thread_local std::vector<uint32_t> found, notListed;
+  thread_local std::vector<Code> found;
   thread_local std::vector<Visit> visits;  // the cities found, each once, and where they end
+  thread_local std::vector<uint32_t> values;
   struct FormProbe {
     size_t length;
     uint64_t hash;
   };
   thread_local std::vector<FormProbe> formProbes;
   found.clear();
-  notListed.clear();
   visits.clear();
+  values.clear();
   // The city at the start (no prefecture written), or right after the written prefecture.
   size_t starts[2] = {0, std::string_view::npos};
   if (written.prefecture != PrefectureNames::npos) starts[1] = written.length;
@@ -433,44 +454,56 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
     for (const FormProbe& probe : formProbes) {
       const Form* form = FindForm(text.substr(at, probe.length), probe.hash);
       if (form == nullptr) continue;
-      for (uint32_t n = 0; n < form->citiesCount; ++n) {
-        const uint32_t c = formCities_[form->citiesBegin + n];
-        const CityInfo& city = cityInfo_[c];
+      for (uint32_t n = 0; n <= form->moreCount; ++n) {
+        const CityRef city = n == 0 ? form->first : formCities_[form->moreBegin + n - 1];
         // After a written prefecture only its own cities count.
         if (at > 0 && city.prefecture != written.prefecture) continue;
         if (std::any_of(visits.begin(), visits.end(),
-                        [c](const Visit& visit) { return visit.city == c; }))
+                        [&](const Visit& visit) { return visit.city == city.city; }))
           continue;
-        visits.push_back({c, at + probe.length});
-        for (uint32_t n = 0; n < city.notListedCount; ++n)
-          AddCodeOnce(notListed, notListed_[city.notListedBegin + n]);
+        visits.push_back({city.city, at + probe.length});
       }
     }
   }
-  // The order in which codes are found does not matter: they are sorted.
   CollectTowns(text, visits, found);
-  std::vector<uint32_t>& chosen = !found.empty() || visits.size() != 1 ? found : notListed;
-  std::sort(chosen.begin(), chosen.end());
-  // A code can have several numbers (it comes back later in the data): each is given once.
-  thread_local std::vector<uint32_t> values;
-  values.clear();
-  for (uint32_t code : chosen) __builtin_prefetch(&codeValues_[code]);  // misses overlap
-  for (uint32_t code : chosen) AddCodeOnce(values, codeValues_[code]);
+  if (found.empty() && visits.size() == 1) {
+    const NotListed& notListed = cityNotListed_[visits[0].city];
+    found.assign(notListed_.begin() + notListed.begin,
+                 notListed_.begin() + notListed.begin + notListed.count);
+  }
+  // In the order of the data; a code can have several numbers (it comes back later in the
+  // data): each is given once.
+  std::sort(found.begin(), found.end(),
+            [](const Code& a, const Code& b) { return a.number < b.number; });
+  for (const Code& code : found)
+    if (std::find(values.begin(), values.end(), code.value) == values.end())
+      values.push_back(code.value);
+  return values;
+}
+
+std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   std::vector<std::string> codes;
-  codes.reserve(values.size());
-  for (uint32_t value : values) codes.push_back(CodeText(value));
+  char digits[7];
+  for (uint32_t value : SuggestedValues(text, prefectureNames_.AtStart(text)))
+    codes.emplace_back(CodeText(value, digits));
   return codes;
 }
 
+void SuggestionIndex::AppendSuggestion(std::string_view text, PrefectureNames::Written written,
+                                       std::string& out) const {
+  const size_t start = out.size();
+  char digits[7];
+  for (uint32_t value : SuggestedValues(text, written)) {
+    if (out.size() != start) out += SuggestedCodeSeparator();
+    AppendCodeForColumn(CodeText(value, digits), out);
+  }
+}
+
 std::string FormatSuggestedCodes(const std::vector<std::string>& codes) {
-  static const std::string separator = Sjis("／");
   std::string out;
   for (const std::string& code : codes) {
-    if (!out.empty()) out += separator;
-    if (code.size() == 7)
-      out.append(code, 0, 3).append(1, '-').append(code, 3, 4);
-    else
-      out += code;
+    if (!out.empty()) out += SuggestedCodeSeparator();
+    AppendCodeForColumn(code, out);
   }
   return out;
 }

@@ -26,58 +26,78 @@ class SuggestionIndex {
   // town area, the city's code for towns not listed (以下に掲載がない場合), if the city is the only
   // one found.
   std::vector<std::string> Suggest(std::string_view foldedAddress) const;
+  // The same as the 推定郵便番号 column shows them (FormatSuggestedCodes), appended to out;
+  // written: Prefectures().AtStart(foldedAddress), which the caller has already found.
+  void AppendSuggestion(std::string_view foldedAddress, PrefectureNames::Written written,
+                        std::string& out) const;
 
   const PrefectureNames& Prefectures() const { return prefectureNames_; }
   size_t LineCount() const { return lines_; }
 
  private:
+  // A code by number (order of first appearance in the data, which the suggestion keeps) and
+  // value: a code of seven digits as its number, any other as kOddCode + its place in oddCodes_,
+  // so that equal codes have equal values.
+  struct Code {
+    uint32_t number, value;
+  };
+  static constexpr uint32_t kOddCode = 0x80000000u;
   struct Town {
     std::string name;  // cut and folded
     // Its codes: most town areas have one, kept here so that the index needs no list for it.
-    uint32_t firstCode = UINT32_MAX;
-    std::vector<uint32_t> moreCodes;
+    Code firstCode{UINT32_MAX, 0};
+    std::vector<Code> moreCodes;
   };
-  // A town area of the finished index: its name in townText_, its codes.
-  struct IndexedTown {
-    uint64_t head;  // the name's first eight bytes (HeadOf), compared before the rest
-    uint32_t textBegin, textLength;
-    uint32_t firstCode;
-    uint32_t moreBegin, moreCount;  // in moreCodes_
+  // A city and its prefecture, as a form's list holds it.
+  struct CityRef {
+    uint32_t city, prefecture;
   };
-  // The towns_ [begin, end) of one city whose names start with one character: key TownGroupKey.
-  struct TownGroup {
-    uint64_t key = UINT64_MAX;  // UINT64_MAX: a free slot
-    uint32_t begin = 0, end = 0;
-  };
-  struct City {
-    size_t prefecture;
-    std::string raw;  // as in the data
-    CityForms forms;
-    std::vector<Town> towns;  // while the index is made; then in towns_
-    std::vector<uint32_t> notListedCodes;
-  };
-  struct Hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
-  };
-  // A city form of the flat table that Suggest looks forms up in: its text in formText_, its
-  // cities in formCities_.
+  // A city form in the open-addressing table that Suggest looks forms up in (a power of two of
+  // slots, at most half full). The first sixteen bytes of the text, and the city when there is
+  // one, are in the slot itself: most lookups read nothing else.
   struct Form {
-    uint64_t hash = 0;
-    uint32_t textBegin = 0, textLength = 0;  // textLength 0: a free slot
-    uint32_t citiesBegin = 0, citiesCount = 0;
+    uint64_t head[2] = {0, 0};
+    uint32_t textBegin = 0, textLength = 0;  // in formText_; textLength 0: a free slot
+    CityRef first{};                         // its first city
+    uint32_t moreBegin = 0, moreCount = 0;   // any further cities, in formCities_
   };
   // The byte lengths of the forms starting with a character, in formLengths_.
   struct FirstChar {
     uint32_t key = UINT32_MAX;  // FirstCharKey; UINT32_MAX: a free slot
     uint32_t lengthsBegin = 0, lengthsCount = 0;
   };
+  // The town areas of one city whose names start with one character: key TownGroupKey; count
+  // towns from townBlocks_[begin], each laid out as TownAt reads it, so that the towns and their
+  // codes are read in one sweep of memory.
+  struct TownGroup {
+    uint64_t key = UINT64_MAX;  // UINT64_MAX: a free slot
+    uint32_t begin = 0, count = 0;
+  };
+  // A town area in townBlocks_: its name and codes.
+  struct TownView {
+    std::string_view name;
+    const uint32_t* codes;  // Code pairs: number, value
+    uint32_t codeCount;
+    const uint32_t* next;
+  };
+  struct City {
+    size_t prefecture;
+    std::string raw;  // as in the data
+    CityForms forms;
+    std::vector<Town> towns;  // while the index is made; then in townBlocks_
+    std::vector<Code> notListedCodes;
+  };
+  struct Hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
 
-  static void AddCodeOnce(std::vector<uint32_t>& codes, uint32_t code);
-  static void AddCodeOnce(Town& town, uint32_t code);
-  void AddCodeOnce(IndexedTown& town, uint32_t code);  // town: the last of towns_
-  std::string_view TownName(const IndexedTown& town) const;
-  void AppendCodesOnce(const IndexedTown& town, std::vector<uint32_t>& codes) const;
+  static void AddCodeOnce(std::vector<Code>& codes, Code code);
+  static void AddCodeOnce(Town& town, Code code);
+  Code CodeOf(std::string_view code);
+  std::string_view CodeText(uint32_t value, char (&digits)[7]) const;  // digits: room for it
+  static TownView TownAt(const uint32_t* at);
+  void AppendTown(std::string_view name, std::span<const Code> codes);
   // A city found in the address, and where its name ends there; the rest is CollectTowns'.
   struct Visit {
     uint32_t city;
@@ -85,13 +105,14 @@ class SuggestionIndex {
     uint64_t key = 0, hash = 0;
     const TownGroup* group = nullptr;
   };
-  void CollectTowns(std::string_view text, std::span<Visit> visits,
-                    std::vector<uint32_t>& out) const;
-  const IndexedTown* LongestTownAfter(std::string_view text, size_t cityEnd, uint32_t city) const;
+  const std::vector<uint32_t>& SuggestedValues(std::string_view text,
+                                               PrefectureNames::Written written) const;
+  void CollectTowns(std::string_view text, std::span<Visit> visits, std::vector<Code>& out) const;
+  const uint32_t* LongestTownAfter(std::string_view text, size_t cityEnd, uint32_t city) const;
   bool MayStartTown(uint64_t hash) const;
   const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
-  void TakeLongestTown(std::string_view rest, const TownGroup& group,
-                       const IndexedTown*& best) const;
+  void TakeLongestTown(std::string_view rest, const TownGroup& group, const uint32_t*& best,
+                       uint32_t& bestLength) const;
   const Form* FindForm(std::string_view text, uint64_t hash) const;
   const FirstChar* FindFirstChar(uint32_t key) const;
 
@@ -99,39 +120,29 @@ class SuggestionIndex {
   PrefectureNames prefectureNames_;
   std::vector<City> cities_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> cityByKey_;  // prefecture, city
-  // The cities of each city form, in open-addressing tables (a power of two of slots, at most
-  // half full) that Suggest reads for every record the strict match fails: a lookup touches one or
-  // two slots instead of a chain of nodes. Where a city may start, only the lengths that a form
-  // with that first character (FirstCharKey) has are looked up, shortest first.
+  // The cities of each city form. Where a city may start, only the lengths that a form with that
+  // first character (FirstCharKey) has are looked up, shortest first.
   std::vector<Form> forms_;
   std::string formText_;
-  std::vector<uint32_t> formCities_;
+  std::vector<CityRef> formCities_;
   std::vector<FirstChar> firstChars_;
   std::vector<uint32_t> formLengths_;
   // Every city's town areas, by city and then by name, one entry per name. The towns are looked
   // for at every character after a city, and most characters start none of its towns: one bit
   // per city and first character (by a hash) says which may, before the groups are looked up.
-  std::vector<IndexedTown> towns_;
-  std::string townText_;
-  std::vector<uint32_t> moreCodes_;
+  std::vector<uint32_t> townBlocks_;
   std::vector<TownGroup> townGroups_;
   std::vector<uint64_t> townStarts_;
-  // Every code by number (order of first appearance) as a value: a code of seven digits as
-  // its number, any other as kOddCode + its place in oddCodes_, so that equal codes have equal
-  // values.
-  static constexpr uint32_t kOddCode = 0x80000000u;
-  uint32_t CodeValue(std::string_view code);
-  std::string CodeText(uint32_t value) const;
-  std::vector<uint32_t> codeValues_;
+  // The codes of each city for towns not listed, read only when that city is all that is found.
+  struct NotListed {
+    uint32_t begin, count;  // in notListed_
+  };
+  std::vector<NotListed> cityNotListed_;
+  std::vector<Code> notListed_;
   std::vector<std::string> oddCodes_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> oddCodeValues_;
-  // What Suggest reads of each city, side by side (the cities themselves are large).
-  struct CityInfo {
-    uint32_t prefecture;
-    uint32_t notListedBegin, notListedCount;  // in notListed_
-  };
-  std::vector<CityInfo> cityInfo_;
-  std::vector<uint32_t> notListed_;
+  uint32_t codeNumbers_ = 0;
+  uint32_t lastCodeValue_ = UINT32_MAX;
   std::string lastCode_;
   size_t lastPrefecture_ = 0;
   uint32_t lastCity_ = UINT32_MAX;

@@ -1,6 +1,7 @@
 #include "engine/TolerantMatch.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/ShortText.h"
@@ -39,23 +40,32 @@ PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
     indexByName_.try_emplace(names[i], i);
     const std::string folded = FoldPlaceName(names[i]);
     if (folded.empty()) continue;
-    forms_.emplace_back(folded, i);
+    auto add = [&](std::string text) {
+      const uint64_t head = LoadUpTo8(text.data(), std::min<size_t>(text.size(), 8));
+      const uint64_t mask = HeadMask(text.size());
+      forms_.push_back({std::move(text), i, head, mask});
+    };
+    add(folded);
     for (const std::string& suffix : suffixes)
       if (folded.size() > suffix.size() + 2 && folded.ends_with(suffix))
-        forms_.emplace_back(folded.substr(0, folded.size() - suffix.size()), i);
+        add(folded.substr(0, folded.size() - suffix.size()));
   }
   std::stable_sort(forms_.begin(), forms_.end(),
-                   [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+                   [](const Form& a, const Form& b) { return a.text.size() > b.text.size(); });
   for (size_t f = 0; f < forms_.size(); ++f)
-    formsByFirstByte_[static_cast<unsigned char>(forms_[f].first[0])].push_back(
+    formsByFirstByte_[static_cast<unsigned char>(forms_[f].text[0])].push_back(
         static_cast<uint32_t>(f));
 }
 
 PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const {
   if (folded.empty()) return {};
+  const uint64_t head = LoadUpTo8(folded.data(), std::min<size_t>(folded.size(), 8));
   for (uint32_t f : formsByFirstByte_[static_cast<unsigned char>(folded[0])]) {
-    const auto& [form, index] = forms_[f];
-    if (StartsWithShort(folded, form)) return {index, form.size()};
+    const Form& form = forms_[f];
+    if ((head & form.headMask) != form.head || form.text.size() > folded.size()) continue;
+    if (form.text.size() <= 8 ||
+        std::memcmp(folded.data() + 8, form.text.data() + 8, form.text.size() - 8) == 0)
+      return {form.index, form.text.size()};
   }
   return {};
 }

@@ -45,9 +45,14 @@ class PrefectureNames {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
   std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> indexByName_;
-  std::vector<std::pair<std::string, size_t>> forms_;  // folded form, index; longest first
+  struct Form {
+    std::string text;  // folded
+    size_t index;
+    uint64_t head, headMask;  // the text's first eight bytes (LoadUpTo8), the bytes it has
+  };
+  std::vector<Form> forms_;  // longest first
   // The forms by their first byte, in the order of forms_: AtStart runs for every record that
-  // the strict match fails, so it tries only the few forms that can fit.
+  // the strict match fails, so it tries only the few forms that can fit, eight bytes at a time.
   std::array<std::vector<uint32_t>, 256> formsByFirstByte_;
 };
 

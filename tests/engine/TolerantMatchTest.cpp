@@ -107,6 +107,38 @@ PrefectureNames Prefectures() {
   return PrefectureNames(names);
 }
 
+TEST(PrefectureNames, WrittenAtTheStart) {
+  std::vector<std::string> names;
+  for (const char* n : {"北海道", "東京都", "京都府", "和歌山県", "ながいながい県"})
+    names.push_back(S(n));
+  const PrefectureNames prefectures(names);
+  struct Case {
+    const char* address;
+    size_t prefecture;
+    const char* taken;  // the part of the address it takes
+  };
+  constexpr size_t none = PrefectureNames::npos;
+  const Case cases[] = {
+      {"和歌山県串本町", 3, "和歌山県"},
+      {"和歌山串本町", 3, "和歌山"},
+      {"東京", 1, "東京"},
+      {"東京都", 1, "東京都"},
+      {"京都市北区", 2, "京都"},
+      {"東", none, ""},
+      {"", none, ""},
+      {"北海道", 0, "北海道"},
+      {"北海札幌市", none, ""},  // 北海道 has no form without its last character
+      {"ながいながい県市", 4, "ながいながい県"},  // longer than eight bytes
+      {"ながいながい件", 4, "ながいながい"},      // differs after the first eight bytes
+      {"ながいなが", none, ""},
+  };
+  for (const auto& c : cases) {
+    const PrefectureNames::Written written = prefectures.AtStart(FoldPlaceName(S(c.address)));
+    EXPECT_EQ(written.prefecture, c.prefecture) << c.address;
+    EXPECT_EQ(written.length, S(c.taken).size()) << c.address;
+  }
+}
+
 TEST(TolerantMatch, Levels) {
   const PrefectureNames prefectures = Prefectures();
   struct Case {
@@ -226,9 +258,14 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
       {"府中市西原町新田浜1", "183-0047"},      // differs after the first eight bytes
       {"府中市短番町", "18300"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(FoldPlaceName(S(c.address))))), c.codes)
-        << c.address;
+  for (const auto& c : cases) {
+    const std::string folded = FoldPlaceName(S(c.address));
+    EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(folded))), c.codes) << c.address;
+    // As the checker writes the column: appended to the outcome so far.
+    std::string outcome = "x,";
+    index.AppendSuggestion(folded, index.Prefectures().AtStart(folded), outcome);
+    EXPECT_EQ(U(outcome), std::string("x,") + c.codes) << c.address;
+  }
 }
 
 TEST(SuggestionIndex, FormatsCodes) {
