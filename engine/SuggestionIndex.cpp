@@ -284,8 +284,15 @@ void SuggestionIndex::Finish() {
     std::sort(lengths.begin(), lengths.end());
     size_t slot = MixKey(key) & firstMask;
     while (firstChars_[slot].key != UINT32_MAX) slot = (slot + 1) & firstMask;
-    firstChars_[slot] = {key, static_cast<uint32_t>(formLengths_.size()),
-                         static_cast<uint32_t>(lengths.size())};
+    FirstChar& first = firstChars_[slot];
+    first.key = key;
+    first.lengthsBegin = static_cast<uint32_t>(formLengths_.size());
+    first.lengthsCount = static_cast<uint32_t>(lengths.size());
+    while (first.inlineCount < std::min(lengths.size(), FirstChar::kInline) &&
+           lengths[first.inlineCount] <= UINT8_MAX) {
+      first.lengths[first.inlineCount] = static_cast<uint8_t>(lengths[first.inlineCount]);
+      ++first.inlineCount;
+    }
     formLengths_.insert(formLengths_.end(), lengths.begin(), lengths.end());
   }
   cityByKey_.clear();
@@ -445,7 +452,8 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
     if (first == nullptr) continue;
     formProbes.clear();
     for (uint32_t l = 0; l < first->lengthsCount; ++l) {
-      const size_t length = formLengths_[first->lengthsBegin + l];
+      const size_t length =
+          l < first->inlineCount ? first->lengths[l] : formLengths_[first->lengthsBegin + l];
       if (length > text.size() - at) break;
       const uint64_t hash = HashText(text.substr(at, length));
       __builtin_prefetch(&forms_[hash & (forms_.size() - 1)]);

@@ -61,10 +61,14 @@ class SuggestionIndex {
     CityRef first{};                         // its first city
     uint32_t moreBegin = 0, moreCount = 0;   // any further cities, in formCities_
   };
-  // The byte lengths of the forms starting with a character, in formLengths_.
+  // The byte lengths of the forms starting with a character, in formLengths_, and the first of
+  // them in the slot itself when they are short (nearly always), so that no more is read.
   struct FirstChar {
+    static constexpr size_t kInline = 8;
     uint32_t key = UINT32_MAX;  // FirstCharKey; UINT32_MAX: a free slot
     uint32_t lengthsBegin = 0, lengthsCount = 0;
+    uint8_t inlineCount = 0;  // lengths [0, inlineCount) are in lengths
+    uint8_t lengths[kInline] = {};
   };
   // The town areas of one city whose names start with one character: key TownGroupKey; count
   // towns from townBlocks_[begin], each laid out as TownAt reads it, so that the towns and their
