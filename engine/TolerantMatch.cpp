@@ -36,8 +36,17 @@ CityForms MakeCityForms(std::string_view foldedCity) {
 
 PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
   static const std::string suffixes[] = {Sjis("都"), Sjis("府"), Sjis("県")};
+  names_ = names;
+  size_t slots = 16;
+  while (slots < 2 * names.size()) slots *= 2;
+  nameSlots_.assign(slots, NameSlot{});
   for (size_t i = 0; i < names.size(); ++i) {
-    indexByName_.try_emplace(names[i], i);
+    if (IndexOf(names[i]) == npos) {
+      size_t slot = HashText(names[i]) & (slots - 1);
+      while (nameSlots_[slot].index != UINT32_MAX) slot = (slot + 1) & (slots - 1);
+      nameSlots_[slot] = {LoadUpTo8(names[i].data(), std::min<size_t>(names[i].size(), 8)),
+                          static_cast<uint32_t>(names[i].size()), static_cast<uint32_t>(i)};
+    }
     const std::string folded = FoldPlaceName(names[i]);
     if (folded.empty()) continue;
     auto add = [&](std::string text) {
@@ -71,8 +80,17 @@ PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const
 }
 
 size_t PrefectureNames::IndexOf(std::string_view name) const {
-  const auto it = indexByName_.find(name);
-  return it == indexByName_.end() ? npos : it->second;
+  if (nameSlots_.empty()) return npos;
+  const size_t mask = nameSlots_.size() - 1;
+  const uint64_t head = LoadUpTo8(name.data(), std::min<size_t>(name.size(), 8));
+  for (size_t slot = HashText(name) & mask;; slot = (slot + 1) & mask) {
+    const NameSlot& s = nameSlots_[slot];
+    if (s.index == UINT32_MAX) return npos;
+    if (s.length == name.size() && s.head == head &&
+        (name.size() <= 8 || std::memcmp(names_[s.index].data() + 8, name.data() + 8,
+                                         name.size() - 8) == 0))
+      return s.index;
+  }
 }
 
 size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {

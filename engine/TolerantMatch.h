@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace norven {
@@ -38,13 +37,16 @@ class PrefectureNames {
   size_t IndexOf(std::string_view name) const;
 
  private:
-  // The index of each name as given, the first one kept (IndexOf runs for each candidate the tolerant match
-  // tries).
-  struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  // The index of each name as given, the first one kept, in an open-addressing table (a power of
+  // two of slots, at most half full) by HashText: IndexOf runs for every record that the strict
+  // match fails.
+  struct NameSlot {
+    uint64_t head = 0;  // the name's first eight bytes (LoadUpTo8)
+    uint32_t length = 0;
+    uint32_t index = UINT32_MAX;  // UINT32_MAX: a free slot
   };
-  std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> indexByName_;
+  std::vector<NameSlot> nameSlots_;
+  std::vector<std::string> names_;  // as given
   struct Form {
     std::string text;  // folded
     size_t index;

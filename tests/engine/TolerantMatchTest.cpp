@@ -139,6 +139,20 @@ TEST(PrefectureNames, WrittenAtTheStart) {
   }
 }
 
+TEST(PrefectureNames, IndexOfANameAsInTheData) {
+  std::vector<std::string> names;
+  for (const char* n : {"北海道", "東京都", "ながいながい県", "東京都", ""}) names.push_back(S(n));
+  const PrefectureNames prefectures(names);
+  constexpr size_t none = PrefectureNames::npos;
+  const std::pair<const char*, size_t> cases[] = {
+      {"北海道", 0}, {"東京都", 1},  // the first of a name given twice
+      {"ながいながい県", 2}, {"", 4},
+      {"ながいながい件", none},  // differs after the first eight bytes
+      {"東京", none}, {"東京都庁", none}, {"大阪府", none},
+  };
+  for (const auto& [name, index] : cases) EXPECT_EQ(prefectures.IndexOf(S(name)), index) << name;
+}
+
 TEST(TolerantMatch, Levels) {
   const PrefectureNames prefectures = Prefectures();
   struct Case {
