@@ -83,6 +83,7 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 }  // namespace
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
+  if (text.empty()) return;  // an address's later fields mostly are
   const std::array<uint16_t, 0x10000>& table = FoldTable();
   // A lead byte without its trail byte is no character: dropped before the width conversion, so
   // that it cannot pair with what follows when the folded text is read again. Texts without one
