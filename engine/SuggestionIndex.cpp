@@ -61,6 +61,13 @@ uint64_t SecondHeadOf(std::string_view text) {
   return text.size() > 8 ? LoadUpTo8(text.data() + 8, text.size() - 8) : 0;
 }
 
+// The hash of a city form for the forms table, from its first sixteen bytes (HeadOf and
+// SecondHeadOf) and its length: at a position of an address, the forms of every length are then
+// hashed from two loads of its text.
+uint64_t FormHash(uint64_t head, uint64_t second, size_t length) {
+  return MixKey(MixKey(head ^ length) ^ second);
+}
+
 // Words of townBlocks_ that a name of length bytes takes.
 size_t NameWords(size_t length) { return (length + 3) / 4; }
 
@@ -274,7 +281,7 @@ void SuggestionIndex::Finish() {
     form.moreBegin = static_cast<uint32_t>(formCities_.size());
     form.moreCount = static_cast<uint32_t>(citiesOfForm[f].size() - 1);
     formCities_.insert(formCities_.end(), citiesOfForm[f].begin() + 1, citiesOfForm[f].end());
-    size_t slot = HashText(text) & formMask;
+    size_t slot = FormHash(form.head[0], form.head[1], text.size()) & formMask;
     while (forms_[slot].textLength != 0) slot = (slot + 1) & formMask;
     forms_[slot] = form;
   }
@@ -299,13 +306,13 @@ void SuggestionIndex::Finish() {
 }
 
 const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
-                                                       uint64_t hash) const {
+                                                       const FormProbe& probe) const {
   const size_t mask = forms_.size() - 1;
-  const uint64_t head = HeadOf(text), second = SecondHeadOf(text);
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+  for (size_t slot = probe.hash & mask;; slot = (slot + 1) & mask) {
     const Form& form = forms_[slot];
     if (form.textLength == 0) return nullptr;
-    if (form.textLength == text.size() && form.head[0] == head && form.head[1] == second &&
+    if (form.textLength == text.size() && form.head[0] == probe.head &&
+        form.head[1] == probe.second &&
         (text.size() <= 16 || std::memcmp(formText_.data() + form.textBegin + 16,
                                           text.data() + 16, text.size() - 16) == 0))
       return &form;
@@ -432,10 +439,6 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
   thread_local std::vector<Code> found;
   thread_local std::vector<Visit> visits;  // the cities found, each once, and where they end
   thread_local std::vector<uint32_t> values;
-  struct FormProbe {
-    size_t length;
-    uint64_t hash;
-  };
   thread_local std::vector<FormProbe> formProbes;
   found.clear();
   visits.clear();
@@ -451,16 +454,20 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
     const FirstChar* first = FindFirstChar(FirstCharKey(text, at));
     if (first == nullptr) continue;
     formProbes.clear();
+    const size_t rest = text.size() - at;
+    const uint64_t head = LoadUpTo8(text.data() + at, std::min<size_t>(rest, 8));
+    const uint64_t second = rest > 8 ? LoadUpTo8(text.data() + at + 8, std::min<size_t>(rest - 8, 8)) : 0;
     for (uint32_t l = 0; l < first->lengthsCount; ++l) {
       const size_t length =
           l < first->inlineCount ? first->lengths[l] : formLengths_[first->lengthsBegin + l];
-      if (length > text.size() - at) break;
-      const uint64_t hash = HashText(text.substr(at, length));
-      __builtin_prefetch(&forms_[hash & (forms_.size() - 1)]);
-      formProbes.push_back({length, hash});
+      if (length > rest) break;
+      FormProbe probe{length, head & HeadMask(length), length > 8 ? second & HeadMask(length - 8) : 0};
+      probe.hash = FormHash(probe.head, probe.second, length);
+      __builtin_prefetch(&forms_[probe.hash & (forms_.size() - 1)]);
+      formProbes.push_back(probe);
     }
     for (const FormProbe& probe : formProbes) {
-      const Form* form = FindForm(text.substr(at, probe.length), probe.hash);
+      const Form* form = FindForm(text.substr(at, probe.length), probe);
       if (form == nullptr) continue;
       for (uint32_t n = 0; n <= form->moreCount; ++n) {
         const CityRef city = n == 0 ? form->first : formCities_[form->moreBegin + n - 1];

@@ -117,7 +117,13 @@ class SuggestionIndex {
   const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
   void TakeLongestTown(std::string_view rest, const TownGroup& group, const uint32_t*& best,
                        uint32_t& bestLength) const;
-  const Form* FindForm(std::string_view text, uint64_t hash) const;
+  // A city form looked for at a position of an address: its length, its text's first sixteen
+  // bytes (HeadOf, SecondHeadOf) and their FormHash.
+  struct FormProbe {
+    size_t length;
+    uint64_t head, second, hash = 0;
+  };
+  const Form* FindForm(std::string_view text, const FormProbe& probe) const;
   const FirstChar* FindFirstChar(uint32_t key) const;
 
   std::vector<std::string> prefectureRaw_;

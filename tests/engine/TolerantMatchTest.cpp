@@ -238,6 +238,8 @@ SuggestionIndex SmallIndex() {
       {"東京都", "1830047", "府中市", "西原町"},
       {"東京都", "18300", "府中市", "短番町"},            // a code that is not seven digits
       {"東京都", "1830023", "府中市", "宮町"},            // a code that comes back later
+      {"東京都", "1000001", "ながいながいながい市", "宮町"},  // cities longer than sixteen bytes,
+      {"東京都", "1000002", "ながいながいながう市", "宮町"},  // differing after them
   };
   for (const auto& l : lines) index.Add(S(l[0]), l[1], S(l[2]), S(l[3]));
   index.Finish();
@@ -246,7 +248,7 @@ SuggestionIndex SmallIndex() {
 
 TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
   const SuggestionIndex index = SmallIndex();
-  EXPECT_EQ(index.LineCount(), 18u);
+  EXPECT_EQ(index.LineCount(), 20u);
   struct Case {
     const char* address;
     const char* codes;
@@ -271,6 +273,9 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
       {"府中市西原町新田浜辺1", "183-0046"},
       {"府中市西原町新田浜1", "183-0047"},      // differs after the first eight bytes
       {"府中市短番町", "18300"},
+      {"ながいながいながい市宮町", "100-0001"},
+      {"東京ながいながいながう市宮町", "100-0002"},
+      {"ながいながいなが市宮町", ""},
   };
   for (const auto& c : cases) {
     const std::string folded = FoldPlaceName(S(c.address));
