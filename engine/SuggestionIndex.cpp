@@ -43,6 +43,12 @@ uint16_t FirstCharKey(std::string_view text, size_t at) {
   return static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(text[at + 1]));
 }
 
+// The bit of a first character in a city's townFirsts.
+unsigned FirstCharBit(uint16_t first) { return (first * 0x9E3779B97F4A7C15ull) >> 58; }
+bool MayStartWith(uint64_t townFirsts, uint16_t first) {
+  return (townFirsts >> FirstCharBit(first) & 1) != 0;
+}
+
 // A city and the first character of its towns' names.
 uint64_t TownGroupKey(uint32_t city, uint16_t first) { return uint64_t{city} << 16 | first; }
 // The hash of a number key (a town group key, a first character) for the tables' slots.
@@ -211,7 +217,8 @@ void SuggestionIndex::Finish() {
   std::vector<Code> codes;  // of one town name
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
-    const CityRef ref{i, static_cast<uint32_t>(city.prefecture)};
+    CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
+    for (const Town& town : city.towns) ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
     for (const std::string* form :
          {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
@@ -373,14 +380,17 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
   const size_t mask = townGroups_.size() - 1;
   for (Visit& visit : visits) {
     if (visit.end >= text.size()) continue;
-    visit.key = TownGroupKey(visit.city, FirstCharKey(text, visit.end));
+    const uint16_t first = FirstCharKey(text, visit.end);
+    if (!MayStartWith(visit.townFirsts, first)) continue;  // visit.group stays null
+    visit.key = TownGroupKey(visit.city, first);
     visit.hash = MixKey(visit.key);
+    visit.probed = true;
     const uint64_t bit = TownStartBit(visit.hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
     __builtin_prefetch(&townGroups_[visit.hash & mask]);
   }
   for (Visit& visit : visits) {
-    if (visit.end >= text.size() || !MayStartTown(visit.hash)) continue;
+    if (!visit.probed || !MayStartTown(visit.hash)) continue;
     visit.group = FindTownGroup(visit.key, visit.hash);
     if (visit.group != nullptr) __builtin_prefetch(&townBlocks_[visit.group->begin]);
   }
@@ -389,7 +399,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
     const uint32_t* best = nullptr;
     uint32_t bestLength = 0;
     if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
-    if (best == nullptr) best = LongestTownAfter(text, visit.end, visit.city);
+    if (best == nullptr) best = LongestTownAfter(text, visit);
     if (best == nullptr) continue;
     const TownView town = TownAt(best);
     for (uint32_t c = 0; c < town.codeCount; ++c)
@@ -397,8 +407,8 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
   }
 }
 
-const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text, size_t cityEnd,
-                                                  uint32_t city) const {
+const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
+                                                  const Visit& visit) const {
   struct Probe {
     size_t at;
     uint64_t key, hash;
@@ -406,9 +416,11 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text, size_t 
   };
   thread_local std::vector<Probe> probes;
   probes.clear();
-  for (size_t at = cityEnd + CharLengthAt(text, cityEnd); at < text.size();
+  for (size_t at = visit.end + CharLengthAt(text, visit.end); at < text.size();
        at += CharLengthAt(text, at)) {
-    const uint64_t key = TownGroupKey(city, FirstCharKey(text, at));
+    const uint16_t first = FirstCharKey(text, at);
+    if (!MayStartWith(visit.townFirsts, first)) continue;
+    const uint64_t key = TownGroupKey(visit.city, first);
     const uint64_t hash = MixKey(key);
     const uint64_t bit = TownStartBit(hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
@@ -476,7 +488,7 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
         if (std::any_of(visits.begin(), visits.end(),
                         [&](const Visit& visit) { return visit.city == city.city; }))
           continue;
-        visits.push_back({city.city, at + probe.length});
+        visits.push_back({city.city, at + probe.length, city.townFirsts});
       }
     }
   }

@@ -48,9 +48,12 @@ class SuggestionIndex {
     Code firstCode{UINT32_MAX, 0};
     std::vector<Code> moreCodes;
   };
-  // A city and its prefecture, as a form's list holds it.
+  // A city and its prefecture, as a form's list holds it, and the first characters of its town
+  // areas' names: bit FirstCharBit of each, so that most places after the city where none of
+  // its towns can start are passed over without a lookup.
   struct CityRef {
     uint32_t city, prefecture;
+    uint64_t townFirsts;
   };
   // A city form in the open-addressing table that Suggest looks forms up in (a power of two of
   // slots, at most half full). The first sixteen bytes of the text, and the city when there is
@@ -106,13 +109,15 @@ class SuggestionIndex {
   struct Visit {
     uint32_t city;
     size_t end;
+    uint64_t townFirsts;  // as in CityRef
     uint64_t key = 0, hash = 0;
+    bool probed = false;  // key and hash are set: its towns may start right after it
     const TownGroup* group = nullptr;
   };
   const std::vector<uint32_t>& SuggestedValues(std::string_view text,
                                                PrefectureNames::Written written) const;
   void CollectTowns(std::string_view text, std::span<Visit> visits, std::vector<Code>& out) const;
-  const uint32_t* LongestTownAfter(std::string_view text, size_t cityEnd, uint32_t city) const;
+  const uint32_t* LongestTownAfter(std::string_view text, const Visit& visit) const;
   bool MayStartTown(uint64_t hash) const;
   const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
   void TakeLongestTown(std::string_view rest, const TownGroup& group, const uint32_t*& best,
