@@ -170,7 +170,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
   for (size_t c = 0; c < count; ++c) {
     nameHashes_[2 * c] = HashText(cities_[c]);
     cityForms_.Prefetch(nameHashes_[2 * c]);
-    nameHashes_[2 * c + 1] = HashText(CutTownNameView(towns_[c]));
+    nameHashes_[2 * c + 1] = HashText(CutTown(c));
     foldedTowns_.Prefetch(nameHashes_[2 * c + 1]);
   }
   FoldedCandidate candidate;
@@ -184,7 +184,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
     candidate.unspecifiable = towns_[c] == UnspecifiableTown();
     candidate.town = {};
     if (!candidate.unspecifiable)
-      candidate.town = foldedTowns_.Get(CutTownNameView(towns_[c]), nameHashes_[2 * c + 1],
+      candidate.town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
                                         [](std::string_view town) { return FoldPlaceName(town); });
     level = TolerantMatch(folded_, written_, candidate, startLevel == 0);
     if (level >= 3) break;

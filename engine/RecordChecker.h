@@ -76,6 +76,9 @@ class RecordChecker {
   // with), the level they reach, the codes appended to outcome_.
   void FoldAddress(const std::array<std::string, 5>& fields);
   int TolerantLevel(int startLevel);
+  std::string_view CutTown(size_t candidate) const {
+    return std::string_view(towns_[candidate]).substr(cutTowns_[candidate].first, cutTowns_[candidate].second);
+  }
   void AppendSuggestedCodes();
 
   CheckRun* run_;
