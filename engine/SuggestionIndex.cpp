@@ -394,12 +394,21 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
     visit.group = FindTownGroup(visit.key, visit.hash);
     if (visit.group != nullptr) __builtin_prefetch(&townBlocks_[visit.group->begin]);
   }
+  // Every character start of the address, made when a town is first looked for further on:
+  // namesakes of a ward (中央区 of a dozen cities) each look there.
+  thread_local std::vector<Position> positions;
+  positions.clear();
   for (const Visit& visit : visits) {
     if (visit.end >= text.size()) continue;
     const uint32_t* best = nullptr;
     uint32_t bestLength = 0;
     if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
-    if (best == nullptr) best = LongestTownAfter(text, visit);
+    if (best == nullptr) {
+      if (positions.empty())
+        for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))
+          positions.push_back({at, FirstCharKey(text, at)});
+      best = LongestTownAfter(text, positions, visit);
+    }
     if (best == nullptr) continue;
     const TownView town = TownAt(best);
     for (uint32_t c = 0; c < town.codeCount; ++c)
@@ -408,6 +417,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
 }
 
 const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
+                                                  std::span<const Position> positions,
                                                   const Visit& visit) const {
   struct Probe {
     size_t at;
@@ -416,15 +426,16 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
   };
   thread_local std::vector<Probe> probes;
   probes.clear();
-  for (size_t at = visit.end + CharLengthAt(text, visit.end); at < text.size();
-       at += CharLengthAt(text, at)) {
-    const uint16_t first = FirstCharKey(text, at);
-    if (!MayStartWith(visit.townFirsts, first)) continue;
-    const uint64_t key = TownGroupKey(visit.city, first);
+  // From the character after the one the city ends at (a city ends at a character start).
+  const auto after = std::upper_bound(positions.begin(), positions.end(), visit.end,
+                                      [](size_t end, const Position& p) { return end < p.at; });
+  for (auto p = after; p != positions.end(); ++p) {
+    if (!MayStartWith(visit.townFirsts, p->first)) continue;
+    const uint64_t key = TownGroupKey(visit.city, p->first);
     const uint64_t hash = MixKey(key);
     const uint64_t bit = TownStartBit(hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
-    probes.push_back({at, key, hash, nullptr});
+    probes.push_back({p->at, key, hash, nullptr});
   }
   size_t kept = 0;
   const size_t mask = townGroups_.size() - 1;

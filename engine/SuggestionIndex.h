@@ -117,7 +117,13 @@ class SuggestionIndex {
   const std::vector<uint32_t>& SuggestedValues(std::string_view text,
                                                PrefectureNames::Written written) const;
   void CollectTowns(std::string_view text, std::span<Visit> visits, std::vector<Code>& out) const;
-  const uint32_t* LongestTownAfter(std::string_view text, const Visit& visit) const;
+  // A character start of the address and its FirstCharKey.
+  struct Position {
+    size_t at;
+    uint16_t first;
+  };
+  const uint32_t* LongestTownAfter(std::string_view text, std::span<const Position> positions,
+                                   const Visit& visit) const;
   bool MayStartTown(uint64_t hash) const;
   const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
   void TakeLongestTown(std::string_view rest, const TownGroup& group, const uint32_t*& best,
