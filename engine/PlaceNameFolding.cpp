@@ -84,7 +84,6 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   if (text.empty()) return;  // an address's later fields mostly are
-  const std::array<uint16_t, 0x10000>& table = FoldTable();
   // A lead byte without its trail byte is no character: dropped before the width conversion, so
   // that it cannot pair with what follows when the folded text is read again. Texts without one
   // (nearly all) are taken as they are.
@@ -116,6 +115,11 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
   thread_local std::string wide;
   wide.clear();
   AppendFullWidth(kept, wide);
+  AppendFoldedFullWidth(wide, out);
+}
+
+void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
+  const std::array<uint16_t, 0x10000>& table = FoldTable();
   thread_local std::vector<int> run;
   thread_local std::string number;
   run.clear();

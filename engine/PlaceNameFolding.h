@@ -15,4 +15,9 @@ std::string FoldPlaceName(std::string_view text);
 // The same appended to out.
 void AppendFoldedPlaceName(std::string_view text, std::string& out);
 
+// The same for a text already in its full-width form, made by AppendFullWidth when that found
+// only two-byte characters (so no lead byte without its trail byte): the fields that the strict
+// match has widened are folded without widening them again.
+void AppendFoldedFullWidth(std::string_view wide, std::string& out);
+
 }  // namespace norven

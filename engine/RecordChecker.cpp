@@ -157,7 +157,12 @@ int RecordChecker::Match(std::string_view text, bool pairs, int startLevel, int 
 
 void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
   folded_.clear();
-  for (size_t f = 1; f <= 4; ++f) AppendFoldedPlaceName(fields[f], folded_);
+  for (size_t f = 1; f <= 4; ++f) {
+    if (widened_[f - 1] && fullWidthPairs_[f - 1])
+      AppendFoldedFullWidth(fullWidth_[f - 1], folded_);
+    else
+      AppendFoldedPlaceName(fields[f], folded_);
+  }
   written_ = run_->Suggestions().Prefectures().AtStart(folded_);
 }
 
@@ -200,6 +205,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
                                         std::exception_ptr& failure, const LookUpHint* hint) {
   const bool tolerant = run_->Tolerant();
   verdict_ = Verdict::ConversionError;
+  widened_.fill(false);
   // With the tolerant setting every outcome has a third field, the suggested codes.
   auto conversionError = [&]() -> const std::string& {
     if (!tolerant) return ConversionErrorOutcome();
@@ -224,16 +230,16 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   int level = 4;
   if (start < 4) {
     // A field takes its full-width form when first matched: most records reach level 3 on
-    // their first address field, and the later ones are never looked at.
-    std::array<bool, 4> widened{};
+    // their first address field, and the later ones are never looked at. The tolerant match
+    // folds the forms made here.
     for (int i = 0; i < candidateCount_; ++i) {
       level = start;
       for (size_t f = 1; f <= 4; ++f) {
         if (fields[f].empty() || level >= 3) continue;
-        if (!widened[f - 1]) {
+        if (!widened_[f - 1]) {
           fullWidth_[f - 1].clear();
           fullWidthPairs_[f - 1] = AppendFullWidth(fields[f], fullWidth_[f - 1]);
-          widened[f - 1] = true;
+          widened_[f - 1] = true;
         }
         level = Match(fullWidth_[f - 1], fullWidthPairs_[f - 1], level, i);
       }

@@ -99,6 +99,7 @@ class RecordChecker {
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs_{};
+  std::array<bool, 4> widened_{};  // fullWidth_ holds the field of this record
 };
 
 }  // namespace norven

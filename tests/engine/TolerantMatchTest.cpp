@@ -74,6 +74,24 @@ TEST(PlaceNameFolding, DropsLeadBytesWithoutTrailBytes) {
   EXPECT_EQ(FoldPlaceName(std::string("a\0b", 3)), ToFullWidth(std::string("a\0b", 3)));
 }
 
+// What the strict match widened is folded from its full-width form when that holds only two-byte
+// characters: the same as folding the field itself.
+TEST(PlaceNameFolding, FullWidthFormsFoldAsTheirFields) {
+  const std::string texts[] = {
+      S("北海道札幌市中央区北２条西3-1"), S("府中市 宮町１－２"), S("十二丁目ﾊﾟﾝﾀﾞ"),
+      S("鰺ヶ沢町之ノ"), std::string("a\0b", 3), S("ｶﾞ") + "\x8b", "\x8b" "6", "ABC 123",
+      std::string("\x81", 1), "",
+  };
+  for (const std::string& text : texts) {
+    std::string wide;
+    if (!AppendFullWidth(text, wide)) continue;  // a byte stayed single: folded from the field
+    std::string folded = "x", expected = "x";
+    AppendFoldedFullWidth(wide, folded);
+    expected += FoldPlaceName(text);
+    EXPECT_EQ(folded, expected) << U(text);
+  }
+}
+
 TEST(TolerantMatch, CityForms) {
   struct Case {
     const char* city;

@@ -1,5 +1,6 @@
-// Tolerant match: folding any bytes never fails and folding a folded text changes nothing; the
-// match of any address against any candidate gives a level 0-4, the same each time.
+// Tolerant match: folding any bytes never fails, folding a folded text changes nothing and a
+// full-width form folds as its text; the match of any address against any candidate gives a level
+// 0-4, the same each time.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -47,6 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const std::string& part : parts) {
     const std::string folded = norven::FoldPlaceName(part);
     if (norven::FoldPlaceName(folded) != folded) std::abort();
+    // A full-width form of only two-byte characters folds as the text it was made from.
+    std::string wide, fromWide;
+    if (norven::AppendFullWidth(part, wide)) {
+      norven::AppendFoldedFullWidth(wide, fromWide);
+      if (fromWide != folded) std::abort();
+    }
   }
   static const std::vector<std::string> fixed = {norven::Sjis("北海道"), norven::Sjis("東京都"),
                                                  norven::Sjis("京都府"), norven::Sjis("和歌山県")};
