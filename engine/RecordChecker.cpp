@@ -168,30 +168,40 @@ void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
 
 int RecordChecker::TolerantLevel(int startLevel) {
   const PrefectureNames& names = run_->Suggestions().Prefectures();
-  int level = startLevel;
-  // The cached forms of every candidate are asked of memory before any is read.
+  const bool matchPrefecture = startLevel == 0;
   const auto count = static_cast<size_t>(candidateCount_);
-  nameHashes_.resize(2 * count);
+  // The candidates of one code mostly share their prefecture and city, and where the city is not
+  // found their towns are not looked at. The cached forms of every city, and then the folded towns
+  // of a city that is found, are asked of memory before any is read.
+  nameHashes_.resize(count);
+  for (size_t c = 0; c < count; ++c)
+    if (c == 0 || cities_[c] != cities_[c - 1]) cityForms_.Prefetch(HashText(cities_[c]));
+  int level = startLevel;
+  size_t prefecture = PrefectureNames::npos;
+  const CityForms* city = nullptr;
+  CityPlaces places;
   for (size_t c = 0; c < count; ++c) {
-    nameHashes_[2 * c] = HashText(cities_[c]);
-    cityForms_.Prefetch(nameHashes_[2 * c]);
-    nameHashes_[2 * c + 1] = HashText(CutTown(c));
-    foldedTowns_.Prefetch(nameHashes_[2 * c + 1]);
-  }
-  FoldedCandidate candidate;
-  for (size_t c = 0; c < count; ++c) {
-    // The candidates of one code mostly share their prefecture and city.
-    if (c == 0 || prefs_[c] != prefs_[c - 1]) candidate.prefecture = names.IndexOf(prefs_[c]);
-    if (c == 0 || cities_[c] != cities_[c - 1])
-      candidate.city = &cityForms_.Get(cities_[c], nameHashes_[2 * c], [](std::string_view city) {
-        return MakeCityForms(FoldPlaceName(city));
+    const bool newPrefecture = c == 0 || prefs_[c] != prefs_[c - 1];
+    const bool newCity = c == 0 || cities_[c] != cities_[c - 1];
+    if (newPrefecture) prefecture = names.IndexOf(prefs_[c]);
+    if (newCity)
+      city = &cityForms_.Get(cities_[c], HashText(cities_[c]), [](std::string_view name) {
+        return MakeCityForms(FoldPlaceName(name));
       });
-    candidate.unspecifiable = towns_[c] == UnspecifiableTown();
-    candidate.town = {};
-    if (!candidate.unspecifiable)
-      candidate.town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
-                                        [](std::string_view town) { return FoldPlaceName(town); });
-    level = TolerantMatch(folded_, written_, candidate, startLevel == 0);
+    if (newPrefecture || newCity) {
+      places = FindCity(folded_, written_, prefecture, *city, matchPrefecture);
+      if (places.Found())
+        for (size_t t = c; t < count && (t == c || cities_[t] == cities_[t - 1]); ++t) {
+          nameHashes_[t] = HashText(CutTown(t));
+          foldedTowns_.Prefetch(nameHashes_[t]);
+        }
+    }
+    const bool unspecifiable = towns_[c] == UnspecifiableTown();
+    std::string_view town;
+    if (places.Found() && !unspecifiable)
+      town = foldedTowns_.Get(CutTown(c), nameHashes_[c],
+                              [](std::string_view name) { return FoldPlaceName(name); });
+    level = TownLevel(folded_, places, town, unspecifiable);
     if (level >= 3) break;
   }
   return level;

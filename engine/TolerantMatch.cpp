@@ -103,35 +103,42 @@ size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {
 
 int TolerantMatch(std::string_view text, const FoldedCandidate& candidate,
                   const PrefectureNames& prefectures, bool matchPrefecture) {
-  return TolerantMatch(text, prefectures.AtStart(text), candidate, matchPrefecture);
+  const CityPlaces places = FindCity(text, prefectures.AtStart(text), candidate.prefecture,
+                                     *candidate.city, matchPrefecture);
+  return TownLevel(text, places, candidate.town, candidate.unspecifiable);
 }
 
-int TolerantMatch(std::string_view text, PrefectureNames::Written written,
-                  const FoldedCandidate& candidate, bool matchPrefecture) {
+CityPlaces FindCity(std::string_view text, PrefectureNames::Written written, size_t prefecture,
+                    const CityForms& city, bool matchPrefecture) {
   // Where the city may start: at the very start (no prefecture written), or after the written
   // prefecture when it is the candidate's (or any, when the prefecture is not matched).
   size_t starts[2] = {0, std::string_view::npos};
   bool otherPrefecture = false;
   if (written.prefecture != PrefectureNames::npos) {
-    if (!matchPrefecture || written.prefecture == candidate.prefecture)
+    if (!matchPrefecture || written.prefecture == prefecture)
       starts[1] = written.length;
     else
       otherPrefecture = true;
   }
-  int level = 0;
-  for (size_t at : starts) {
-    if (at == std::string_view::npos) continue;
-    const size_t cityEnd = CityEndAt(text, at, *candidate.city);
-    if (cityEnd == std::string_view::npos) {
-      level = std::max(level, otherPrefecture ? 0 : 1);
-      continue;
-    }
-    if (candidate.unspecifiable) return 3;
-    if (candidate.town.empty() || FindAtCharStart(text, candidate.town, cityEnd) != std::string_view::npos)
-      return 4;
-    level = 2;
+  CityPlaces places;
+  for (size_t s = 0; s < 2; ++s) {
+    if (starts[s] == std::string_view::npos) continue;
+    places.ends[s] = CityEndAt(text, starts[s], city);
+    if (places.ends[s] == std::string_view::npos)
+      places.levelWithout = std::max(places.levelWithout, otherPrefecture ? 0 : 1);
   }
-  return level;
+  return places;
+}
+
+int TownLevel(std::string_view text, const CityPlaces& places, std::string_view town,
+              bool unspecifiable) {
+  if (!places.Found()) return places.levelWithout;
+  if (unspecifiable) return 3;
+  for (size_t end : places.ends)
+    if (end != std::string_view::npos &&
+        (town.empty() || FindAtCharStart(text, town, end) != std::string_view::npos))
+      return 4;
+  return 2;
 }
 
 }  // namespace norven

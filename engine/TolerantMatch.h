@@ -74,10 +74,22 @@ struct FoldedCandidate {
 // the city as written. matchPrefecture false: any written prefecture is passed over.
 int TolerantMatch(std::string_view foldedAddress, const FoldedCandidate& candidate,
                   const PrefectureNames& prefectures, bool matchPrefecture);
-// The same with the prefecture written at the start of the address found beforehand
-// (prefectures.AtStart), for trying several candidates against one address.
-int TolerantMatch(std::string_view foldedAddress, PrefectureNames::Written written,
-                  const FoldedCandidate& candidate, bool matchPrefecture);
+
+// The same in two steps, for trying several candidates against one address (written: the
+// prefecture it starts with, prefectures.AtStart): where the candidate's city stands, which the
+// candidates of one city share, and then the level with the town area, which needs the folded
+// town only where the city is found.
+struct CityPlaces {
+  size_t ends[2] = {std::string_view::npos, std::string_view::npos};  // of the city, if found
+  int levelWithout = 0;  // the level when the city is found nowhere
+  bool Found() const {
+    return ends[0] != std::string_view::npos || ends[1] != std::string_view::npos;
+  }
+};
+CityPlaces FindCity(std::string_view foldedAddress, PrefectureNames::Written written,
+                    size_t prefecture, const CityForms& city, bool matchPrefecture);
+int TownLevel(std::string_view foldedAddress, const CityPlaces& places, std::string_view town,
+              bool unspecifiable);
 
 // Where a city form starts at position at of the folded address: the end of the longest form
 // that does, or npos.
