@@ -8,16 +8,23 @@
 // calls: the tolerant match and its tables do this for every record that the strict match fails.
 namespace norven {
 
-// The first min(size, 8) bytes at data as one number (little end first, the rest zero): a copy
-// of a fixed eight bytes when there are that many, so that no library call is made.
+// The first min(size, 8) bytes at data as one number (little end first, the rest zero), without
+// a loop: two overlapping loads of four bytes, or three of one byte, for a shorter text.
 inline uint64_t LoadUpTo8(const char* data, size_t size) {
-  uint64_t word = 0;
   if (size >= 8) {
+    uint64_t word;
     std::memcpy(&word, data, 8);
     return word;
   }
-  for (size_t i = size; i-- > 0;) word = word << 8 | static_cast<unsigned char>(data[i]);
-  return word;
+  if (size >= 4) {
+    uint32_t low, high;
+    std::memcpy(&low, data, 4);
+    std::memcpy(&high, data + size - 4, 4);
+    return low | uint64_t{high} << (8 * (size - 4));
+  }
+  if (size == 0) return 0;
+  const auto byte = [data](size_t i) { return uint64_t{static_cast<unsigned char>(data[i])}; };
+  return byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
 }
 
 // The bits of LoadUpTo8 that a text of size bytes fills.

@@ -26,9 +26,12 @@ TEST(ShortText, StartsWithAgreesWithTheLibrary) {
 }
 
 TEST(ShortText, LoadsTheFirstBytesAndHashesByContent) {
-  EXPECT_EQ(LoadUpTo8("", 0), 0u);
-  EXPECT_EQ(LoadUpTo8("\x01\x02\x03", 3), 0x030201u);
-  EXPECT_EQ(LoadUpTo8("\x01\x02\x03\x04\x05\x06\x07\x08\x09", 9), 0x0807060504030201u);
+  const char bytes[] = "\x81\x02\x83\x04\x85\x06\x87\x08\x89";
+  uint64_t expected = 0;  // the bytes one by one, little end first
+  for (size_t size = 0; size <= 9; ++size) {
+    EXPECT_EQ(LoadUpTo8(bytes, size), expected) << size;
+    if (size < 8) expected |= uint64_t{static_cast<unsigned char>(bytes[size])} << (8 * size);
+  }
   const std::string a = "札幌市北区", b = a;
   EXPECT_EQ(HashText(a), HashText(b));
   EXPECT_NE(HashText(a), HashText(a.substr(0, a.size() - 1)));
