@@ -84,10 +84,15 @@ const std::string& SuggestedCodeSeparator() {
 
 // A code as the 推定郵便番号 column shows it: NNN-NNNN, or as it is when not seven characters.
 void AppendCodeForColumn(std::string_view code, std::string& out) {
-  if (code.size() == 7)
-    out.append(code.substr(0, 3)).append(1, '-').append(code.substr(3));
-  else
+  if (code.size() != 7) {
     out.append(code);
+    return;
+  }
+  char text[8];
+  std::memcpy(text, code.data(), 3);
+  text[3] = '-';
+  std::memcpy(text + 4, code.data() + 3, 4);
+  out.append(text, 8);
 }
 
 // Slots for count entries: a power of two, at most half full.
@@ -412,7 +417,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
     if (best == nullptr) continue;
     const TownView town = TownAt(best);
     for (uint32_t c = 0; c < town.codeCount; ++c)
-      AddCodeOnce(out, {town.codes[2 * c], town.codes[2 * c + 1]});
+      out.push_back({town.codes[2 * c], town.codes[2 * c + 1]});  // made unique by the caller
   }
 }
 
@@ -509,13 +514,14 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
     found.assign(notListed_.begin() + notListed.begin,
                  notListed_.begin() + notListed.begin + notListed.count);
   }
-  // In the order of the data; a code can have several numbers (it comes back later in the
-  // data): each is given once.
+  // In the order of the data, each once (several cities or towns can give a code); a code can
+  // also have several numbers (it comes back later in the data).
   std::sort(found.begin(), found.end(),
             [](const Code& a, const Code& b) { return a.number < b.number; });
-  for (const Code& code : found)
-    if (std::find(values.begin(), values.end(), code.value) == values.end())
-      values.push_back(code.value);
+  for (size_t i = 0; i < found.size(); ++i)
+    if ((i == 0 || found[i].number != found[i - 1].number) &&
+        std::find(values.begin(), values.end(), found[i].value) == values.end())
+      values.push_back(found[i].value);
   return values;
 }
 
