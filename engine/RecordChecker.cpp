@@ -173,9 +173,12 @@ int RecordChecker::TolerantLevel(int startLevel) {
   // The candidates of one code mostly share their prefecture and city, and where the city is not
   // found their towns are not looked at. The cached forms of every city, and then the folded towns
   // of a city that is found, are asked of memory before any is read.
-  nameHashes_.resize(count);
+  nameHashes_.resize(2 * count);  // per candidate: its city's, its cut town's
   for (size_t c = 0; c < count; ++c)
-    if (c == 0 || cities_[c] != cities_[c - 1]) cityForms_.Prefetch(HashText(cities_[c]));
+    if (c == 0 || cities_[c] != cities_[c - 1]) {
+      nameHashes_[2 * c] = HashText(cities_[c]);
+      cityForms_.Prefetch(nameHashes_[2 * c]);
+    }
   int level = startLevel;
   size_t prefecture = PrefectureNames::npos;
   const CityForms* city = nullptr;
@@ -185,21 +188,21 @@ int RecordChecker::TolerantLevel(int startLevel) {
     const bool newCity = c == 0 || cities_[c] != cities_[c - 1];
     if (newPrefecture) prefecture = names.IndexOf(prefs_[c]);
     if (newCity)
-      city = &cityForms_.Get(cities_[c], HashText(cities_[c]), [](std::string_view name) {
+      city = &cityForms_.Get(cities_[c], nameHashes_[2 * c], [](std::string_view name) {
         return MakeCityForms(FoldPlaceName(name));
       });
     if (newPrefecture || newCity) {
       places = FindCity(folded_, written_, prefecture, *city, matchPrefecture);
       if (places.Found())
         for (size_t t = c; t < count && (t == c || cities_[t] == cities_[t - 1]); ++t) {
-          nameHashes_[t] = HashText(CutTown(t));
-          foldedTowns_.Prefetch(nameHashes_[t]);
+          nameHashes_[2 * t + 1] = HashText(CutTown(t));
+          foldedTowns_.Prefetch(nameHashes_[2 * t + 1]);
         }
     }
     const bool unspecifiable = towns_[c] == UnspecifiableTown();
     std::string_view town;
     if (places.Found() && !unspecifiable)
-      town = foldedTowns_.Get(CutTown(c), nameHashes_[c],
+      town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
                               [](std::string_view name) { return FoldPlaceName(name); });
     level = TownLevel(folded_, places, town, unspecifiable);
     if (level >= 3) break;

@@ -95,7 +95,7 @@ class RecordChecker {
   // than the match itself.
   NameCache<CityForms> cityForms_;
   NameCache<std::string> foldedTowns_;
-  std::vector<uint64_t> nameHashes_;  // of the candidates' cut town names
+  std::vector<uint64_t> nameHashes_;  // of the candidates' city and cut town names, in turn
   CommaFields lineFields_;                // of the prefecture file line being taken
   std::array<std::string, 4> fullWidth_;  // address fields 1-4 in their full-width form
   std::array<bool, 4> fullWidthPairs_{};
