@@ -120,44 +120,51 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
 
 void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
-  thread_local std::vector<int> run;
-  thread_local std::string number;
-  run.clear();
   // Written in place: the folded text is at most twice as long (十 → １０), and this runs for
-  // every line of the postal data and every record that the strict match fails.
+  // every line of the postal data and every record that the strict match fails. Numerals are
+  // rare: a run of them is only marked (in locals, which the writes cannot touch) and read again
+  // when it ends.
   const size_t base = out.size();
   out.resize(base + 2 * wide.size());
   char* o = out.data() + base;
-  auto flush = [&] {
-    if (run.empty()) return;
+  const auto* w = reinterpret_cast<const unsigned char*>(wide.data());
+  const size_t n = wide.size();
+  constexpr size_t kNoRun = static_cast<size_t>(-1);
+  size_t runFrom = kNoRun;
+  auto flush = [&](size_t runTo) {
+    thread_local std::vector<int> run;
+    thread_local std::string number;
+    run.clear();
+    for (size_t i = runFrom; i < runTo; i += 2) run.push_back(table[w[i] << 8 | w[i + 1]] - kNumeral);
     number.clear();
     AppendNumeralRun(number, run);
     std::memcpy(o, number.data(), number.size());
     o += number.size();
-    run.clear();
+    runFrom = kNoRun;
   };
-  for (size_t i = 0; i < wide.size();) {
-    const auto lead = static_cast<unsigned char>(wide[i]);
-    if (!IsCp932LeadByte(wide[i])) {
-      flush();
-      *o++ = wide[i];
+  for (size_t i = 0; i < n;) {
+    const unsigned char lead = w[i];
+    if (!IsCp932LeadByte(static_cast<char>(lead)) || i + 1 == n) {
+      if (runFrom != kNoRun) flush(i);
+      *o++ = static_cast<char>(lead);
       ++i;
       continue;
     }
-    const uint16_t folded =
-        table[static_cast<uint16_t>(lead << 8 | static_cast<unsigned char>(wide[i + 1]))];
-    i += 2;
+    const uint16_t folded = table[lead << 8 | w[i + 1]];
     if (folded >= kNumeral) {
-      run.push_back(folded - kNumeral);
+      if (runFrom == kNoRun) runFrom = i;
+      i += 2;
       continue;
     }
-    flush();
+    if (runFrom != kNoRun) flush(i);
+    i += 2;
     if (folded != 0) {
-      *o++ = static_cast<char>(folded >> 8);
-      *o++ = static_cast<char>(folded & 0xFF);
+      o[0] = static_cast<char>(folded >> 8);
+      o[1] = static_cast<char>(folded & 0xFF);
+      o += 2;
     }
   }
-  flush();
+  if (runFrom != kNoRun) flush(n);
   out.resize(static_cast<size_t>(o - out.data()));
 }
 
