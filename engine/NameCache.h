@@ -33,35 +33,35 @@ class NameCache {
     if (2 * (entries_.size() + 1) > slots_.size()) Grow();
     const size_t mask = slots_.size() - 1;
     size_t slot = hash & mask;
-    for (; slots_[slot].entry != kFree; slot = (slot + 1) & mask) {
+    for (; slots_[slot].entry != nullptr; slot = (slot + 1) & mask) {
       const Slot& s = slots_[slot];
-      if (s.hash == hash && entries_[s.entry].first == name) return entries_[s.entry].second;
+      if (s.hash == hash && s.entry->first == name) return s.entry->second;
     }
     // The slot is taken only once the entry is there: make may throw.
-    const Value& value = entries_.emplace_back(std::string(name), make(name)).second;
-    slots_[slot] = {hash, static_cast<uint32_t>(entries_.size() - 1)};
-    return value;
+    const Entry& entry = entries_.emplace_back(std::string(name), make(name));
+    slots_[slot] = {hash, &entry};
+    return entry.second;
   }
 
  private:
-  static constexpr uint32_t kFree = UINT32_MAX;
+  using Entry = std::pair<std::string, Value>;
   struct Slot {
     uint64_t hash = 0;
-    uint32_t entry = kFree;
+    const Entry* entry = nullptr;  // nullptr: a free slot
   };
   void Grow() {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
     const size_t mask = slots_.size() - 1;
     for (const Slot& s : old) {
-      if (s.entry == kFree) continue;
+      if (s.entry == nullptr) continue;
       size_t slot = s.hash & mask;
-      while (slots_[slot].entry != kFree) slot = (slot + 1) & mask;
+      while (slots_[slot].entry != nullptr) slot = (slot + 1) & mask;
       slots_[slot] = s;
     }
   }
   std::vector<Slot> slots_;
-  std::deque<std::pair<std::string, Value>> entries_;
+  std::deque<Entry> entries_;  // never move: the slots point at them
 };
 
 }  // namespace norven
