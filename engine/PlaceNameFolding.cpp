@@ -135,7 +135,8 @@ void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
     thread_local std::vector<int> run;
     thread_local std::string number;
     run.clear();
-    for (size_t i = runFrom; i < runTo; i += 2) run.push_back(table[w[i] << 8 | w[i + 1]] - kNumeral);
+    for (size_t i = runFrom; i < runTo; i += 2)
+      run.push_back(table[w[i] << 8 | w[i + 1]] - kNumeral);
     number.clear();
     AppendNumeralRun(number, run);
     std::memcpy(o, number.data(), number.size());

@@ -77,7 +77,8 @@ class RecordChecker {
   void FoldAddress(const std::array<std::string, 5>& fields);
   int TolerantLevel(int startLevel);
   std::string_view CutTown(size_t candidate) const {
-    return std::string_view(towns_[candidate]).substr(cutTowns_[candidate].first, cutTowns_[candidate].second);
+    const auto [offset, length] = cutTowns_[candidate];
+    return std::string_view(towns_[candidate]).substr(offset, length);
   }
   void AppendSuggestedCodes();
 

@@ -223,7 +223,8 @@ void SuggestionIndex::Finish() {
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
     CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
-    for (const Town& town : city.towns) ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
+    for (const Town& town : city.towns)
+      ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
     for (const std::string* form :
          {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
@@ -407,7 +408,8 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
     if (visit.end >= text.size()) continue;
     const uint32_t* best = nullptr;
     uint32_t bestLength = 0;
-    if (visit.group != nullptr) TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
+    if (visit.group != nullptr)
+      TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
     if (best == nullptr) {
       if (positions.empty())
         for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))
@@ -457,7 +459,8 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
   const uint32_t* best = nullptr;
   uint32_t bestLength = 0;
   for (const Probe& probe : probes)
-    if (probe.group != nullptr) TakeLongestTown(text.substr(probe.at), *probe.group, best, bestLength);
+    if (probe.group != nullptr)
+      TakeLongestTown(text.substr(probe.at), *probe.group, best, bestLength);
   return best;
 }
 
@@ -483,13 +486,13 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
     if (first == nullptr) continue;
     formProbes.clear();
     const size_t rest = text.size() - at;
-    const uint64_t head = LoadUpTo8(text.data() + at, std::min<size_t>(rest, 8));
-    const uint64_t second = rest > 8 ? LoadUpTo8(text.data() + at + 8, std::min<size_t>(rest - 8, 8)) : 0;
+    const uint64_t head = HeadOf(text.substr(at)), second = SecondHeadOf(text.substr(at));
     for (uint32_t l = 0; l < first->lengthsCount; ++l) {
       const size_t length =
           l < first->inlineCount ? first->lengths[l] : formLengths_[first->lengthsBegin + l];
       if (length > rest) break;
-      FormProbe probe{length, head & HeadMask(length), length > 8 ? second & HeadMask(length - 8) : 0};
+      FormProbe probe{length, head & HeadMask(length),
+                      length > 8 ? second & HeadMask(length - 8) : 0};
       probe.hash = FormHash(probe.head, probe.second, length);
       __builtin_prefetch(&forms_[probe.hash & (forms_.size() - 1)]);
       formProbes.push_back(probe);

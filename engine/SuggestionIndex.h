@@ -35,9 +35,10 @@ class SuggestionIndex {
   size_t LineCount() const { return lines_; }
 
  private:
-  // A code by number (order of first appearance in the data, which the suggestion keeps) and
-  // value: a code of seven digits as its number, any other as kOddCode + its place in oddCodes_,
-  // so that equal codes have equal values.
+  // A code by number and value. The number follows the data (a new one each time a line's code
+  // differs from the line before), so that suggestions keep its order; the value of a code of
+  // seven digits is the code as a number, of any other kOddCode + its place in oddCodes_, so that
+  // equal codes have equal values.
   struct Code {
     uint32_t number, value;
   };
@@ -56,8 +57,8 @@ class SuggestionIndex {
     uint64_t townFirsts;
   };
   // A city form in the open-addressing table that Suggest looks forms up in (a power of two of
-  // slots, at most half full). The first sixteen bytes of the text, and the city when there is
-  // one, are in the slot itself: most lookups read nothing else.
+  // slots, at most half full). The first sixteen bytes of the text and the first city are in the
+  // slot itself: most lookups read nothing else.
   struct Form {
     uint64_t head[2] = {0, 0};
     uint32_t textBegin = 0, textLength = 0;  // in formText_; textLength 0: a free slot
@@ -162,8 +163,8 @@ class SuggestionIndex {
   std::vector<Code> notListed_;
   std::vector<std::string> oddCodes_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> oddCodeValues_;
-  uint32_t codeNumbers_ = 0;
-  uint32_t lastCodeValue_ = UINT32_MAX;
+  uint32_t codeNumbers_ = 0;             // given so far (CodeOf)
+  uint32_t lastCodeValue_ = UINT32_MAX;  // of the last line's code
   std::string lastCode_;
   size_t lastPrefecture_ = 0;
   uint32_t lastCity_ = UINT32_MAX;
