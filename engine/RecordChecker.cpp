@@ -241,6 +241,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   }
 
   int level = 4;
+  bool folded = false;
   if (start < 4) {
     // A field takes its full-width form when first matched: most records reach level 3 on
     // their first address field, and the later ones are never looked at. The tolerant match
@@ -260,6 +261,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
     }
     if (tolerant && level < 3) {
       FoldAddress(fields);
+      folded = true;
       level = TolerantLevel(start);
     }
   }
@@ -270,7 +272,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   if (tolerant) {
     outcome_ += ',';
     if (verdict_ != Verdict::Ok) {
-      if (level >= 3) FoldAddress(fields);  // not folded yet: the strict match decided
+      if (!folded) FoldAddress(fields);  // the strict match decided
       AppendSuggestedCodes();
     }
   }

@@ -27,6 +27,9 @@ inline uint64_t LoadUpTo8(const char* data, size_t size) {
   return byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
 }
 
+// The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number.
+inline uint64_t HeadOf(std::string_view text) { return LoadUpTo8(text.data(), text.size()); }
+
 // The bits of LoadUpTo8 that a text of size bytes fills.
 inline uint64_t HeadMask(size_t size) {
   return size >= 8 ? ~uint64_t{0} : (uint64_t{1} << (8 * size)) - 1;

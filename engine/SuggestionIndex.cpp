@@ -60,8 +60,6 @@ constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
 // The bit of townStarts_ for a town group key's hash.
 uint64_t TownStartBit(uint64_t hash) { return hash >> (64 - kTownStartBits); }
 
-// The first eight bytes of a text (fewer when it is shorter, the rest zero) as one number.
-uint64_t HeadOf(std::string_view text) { return LoadUpTo8(text.data(), text.size()); }
 // The second eight bytes likewise.
 uint64_t SecondHeadOf(std::string_view text) {
   return text.size() > 8 ? LoadUpTo8(text.data() + 8, text.size() - 8) : 0;

@@ -44,14 +44,13 @@ PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
     if (IndexOf(names[i]) == npos) {
       size_t slot = HashText(names[i]) & (slots - 1);
       while (nameSlots_[slot].index != UINT32_MAX) slot = (slot + 1) & (slots - 1);
-      nameSlots_[slot] = {LoadUpTo8(names[i].data(), std::min<size_t>(names[i].size(), 8)),
-                          static_cast<uint32_t>(names[i].size()), static_cast<uint32_t>(i)};
+      nameSlots_[slot] = {HeadOf(names[i]), static_cast<uint32_t>(names[i].size()),
+                          static_cast<uint32_t>(i)};
     }
     const std::string folded = FoldPlaceName(names[i]);
     if (folded.empty()) continue;
     auto add = [&](std::string text) {
-      const uint64_t head = LoadUpTo8(text.data(), std::min<size_t>(text.size(), 8));
-      const uint64_t mask = HeadMask(text.size());
+      const uint64_t head = HeadOf(text), mask = HeadMask(text.size());
       forms_.push_back({std::move(text), i, head, mask});
     };
     add(folded);
@@ -68,7 +67,7 @@ PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
 
 PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const {
   if (folded.empty()) return {};
-  const uint64_t head = LoadUpTo8(folded.data(), std::min<size_t>(folded.size(), 8));
+  const uint64_t head = HeadOf(folded);
   for (uint32_t f : formsByFirstByte_[static_cast<unsigned char>(folded[0])]) {
     const Form& form = forms_[f];
     if ((head & form.headMask) != form.head || form.text.size() > folded.size()) continue;
@@ -82,7 +81,7 @@ PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const
 size_t PrefectureNames::IndexOf(std::string_view name) const {
   if (nameSlots_.empty()) return npos;
   const size_t mask = nameSlots_.size() - 1;
-  const uint64_t head = LoadUpTo8(name.data(), std::min<size_t>(name.size(), 8));
+  const uint64_t head = HeadOf(name);
   for (size_t slot = HashText(name) & mask;; slot = (slot + 1) & mask) {
     const NameSlot& s = nameSlots_[slot];
     if (s.index == UINT32_MAX) return npos;

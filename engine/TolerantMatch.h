@@ -41,7 +41,7 @@ class PrefectureNames {
   // two of slots, at most half full) by HashText: IndexOf runs for every record that the strict
   // match fails.
   struct NameSlot {
-    uint64_t head = 0;  // the name's first eight bytes (LoadUpTo8)
+    uint64_t head = 0;  // HeadOf the name
     uint32_t length = 0;
     uint32_t index = UINT32_MAX;  // UINT32_MAX: a free slot
   };
@@ -50,7 +50,7 @@ class PrefectureNames {
   struct Form {
     std::string text;  // folded
     size_t index;
-    uint64_t head, headMask;  // the text's first eight bytes (LoadUpTo8), the bytes it has
+    uint64_t head, headMask;  // HeadOf the text, HeadMask of its length
   };
   std::vector<Form> forms_;  // longest first
   // The forms by their first byte, in the order of forms_: AtStart runs for every record that
