@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Reading, comparing and hashing short texts (place names, a few characters) without library
-// calls: the tolerant match and its tables do this for every record that the strict match fails.
+// calls, and sizing the open-addressing tables that hold them: the tolerant match and its tables
+// do this for every record that the strict match fails.
 namespace norven {
 
 // The first min(size, 8) bytes at data as one number (little end first, the rest zero), without
@@ -43,6 +44,13 @@ inline bool StartsWithShort(std::string_view text, std::string_view prefix) {
   if (LoadUpTo8(text.data(), head) != LoadUpTo8(prefix.data(), head)) return false;
   return prefix.size() <= 8 ||
          std::memcmp(text.data() + 8, prefix.data() + 8, prefix.size() - 8) == 0;
+}
+
+// The slots of an open-addressing table for count entries: a power of two, at most half full.
+inline size_t SlotCount(size_t count) {
+  size_t slots = 16;
+  while (slots < 2 * count) slots *= 2;
+  return slots;
 }
 
 // A hash of a short text (place names are a few characters), eight bytes at a time, for the

@@ -60,7 +60,7 @@ constexpr unsigned kTownStartBits = 21;  // 256 KiB of bits
 // The bit of townStarts_ for a town group key's hash.
 uint64_t TownStartBit(uint64_t hash) { return hash >> (64 - kTownStartBits); }
 
-// The second eight bytes likewise.
+// The second eight bytes of a text, as HeadOf gives the first (zero when it has no more).
 uint64_t SecondHeadOf(std::string_view text) {
   return text.size() > 8 ? LoadUpTo8(text.data() + 8, text.size() - 8) : 0;
 }
@@ -91,13 +91,6 @@ void AppendCodeForColumn(std::string_view code, std::string& out) {
   text[3] = '-';
   std::memcpy(text + 4, code.data() + 3, 4);
   out.append(text, 8);
-}
-
-// Slots for count entries: a power of two, at most half full.
-size_t SlotCount(size_t count) {
-  size_t slots = 16;
-  while (slots < 2 * count) slots *= 2;
-  return slots;
 }
 
 }  // namespace

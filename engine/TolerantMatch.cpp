@@ -37,8 +37,7 @@ CityForms MakeCityForms(std::string_view foldedCity) {
 PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
   static const std::string suffixes[] = {Sjis("都"), Sjis("府"), Sjis("県")};
   names_ = names;
-  size_t slots = 16;
-  while (slots < 2 * names.size()) slots *= 2;
+  const size_t slots = SlotCount(names.size());
   nameSlots_.assign(slots, NameSlot{});
   for (size_t i = 0; i < names.size(); ++i) {
     if (IndexOf(names[i]) == npos) {
