@@ -8,6 +8,10 @@ namespace norven {
 namespace {
 
 constexpr size_t kUserDefinedCodes = 10 * 188;  // leads F0-F9, trails 40-7E and 80-FC
+// The last codes stand for the one-way forms' look-alikes (〜, − ...), always the same ones, so
+// that any thread can tell them in any book's text; the others go to the book's characters.
+const size_t kOneWayCodes = Cp932OneWayForms().size();
+const size_t kBookCodes = kUserDefinedCodes - kOneWayCodes;
 
 uint16_t UserDefinedCode(size_t index) {
   const size_t trail = index % 188;
@@ -20,6 +24,22 @@ void AppendCode(std::string& out, uint16_t code) {
 }
 
 bool PrivateUse(char32_t c) { return c >= 0xE000 && c <= 0xF8FF; }
+
+// The place of a look-alike among the one-way forms, or -1.
+long OneWayIndex(char32_t c) {
+  const auto forms = Cp932OneWayForms();
+  for (size_t k = 0; k < forms.size(); ++k)
+    if (forms[k].from == c) return static_cast<long>(k);
+  return -1;
+}
+
+// The index of the user-defined code at s[i] (0 for F040), or -1.
+long UserDefinedIndex(std::string_view s, size_t i) {
+  const auto lead = static_cast<unsigned char>(s[i]);
+  if (lead < 0xF0 || lead > 0xF9 || i + 1 >= s.size() || !IsCp932TrailByte(s[i + 1])) return -1;
+  const auto trail = static_cast<unsigned char>(s[i + 1]);
+  return static_cast<long>((lead - 0xF0) * 188 + (trail - 0x40) - (trail > 0x7F));
+}
 
 // Where the cp932 character at s[i] ends.
 size_t NextCp932(std::string_view s, size_t i) {
@@ -69,7 +89,7 @@ void BookText::AppendKept(std::string& out, char32_t c, size_t bytes) {
     AppendCode(out, it->second);
     return;
   }
-  if (kept_.size() == kUserDefinedCodes) {
+  if (kept_.size() == kBookCodes) {
     out += '?';
     undecodable_ += bytes;
     return;
@@ -99,15 +119,19 @@ std::string BookText::DecodeUtf8(std::string_view bytes, bool last) {
         carry_.assign(bytes.substr(i));
         break;
       }
+      const size_t malformed = Utf8MalformedLength(bytes, i);
       out += '?';
-      ++undecodable_;
-      ++i;
+      undecodable_ += malformed;
+      i += malformed;
       continue;
     }
     const char32_t c = Utf8Character(bytes, i, len);
-    const uint16_t code = PrivateUse(c) ? 0 : Cp932CodeOf(c);
-    if (code != 0)
+    if (const uint16_t code = PrivateUse(c) ? 0 : Cp932CodeOf(c); code != 0)
       AppendCode(out, code);
+    else if (const long oneWay = OneWayIndex(c); oneWay >= 0) {
+      AppendCode(out, UserDefinedCode(kBookCodes + static_cast<size_t>(oneWay)));
+      oneWayForms_ = true;
+    }
     else
       AppendKept(out, c, len);
     i += len;
@@ -148,27 +172,43 @@ std::string BookText::DecodeUtf16(std::string_view bytes, bool last) {
   return Utf16ToCp932(units);
 }
 
-long BookText::KeptIndex(std::string_view s, size_t i) const {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  if (lead < 0xF0 || lead > 0xF9 || i + 1 >= s.size() || !IsCp932TrailByte(s[i + 1])) return -1;
-  const auto trail = static_cast<unsigned char>(s[i + 1]);
-  const size_t index = (lead - 0xF0) * 188 + (trail - 0x40) - (trail > 0x7F);
-  return index < kept_.size() ? static_cast<long>(index) : -1;
+char32_t BookText::KeptCharacter(std::string_view s, size_t i) const {
+  const long index = UserDefinedIndex(s, i);
+  if (index < 0) return 0;
+  const auto k = static_cast<size_t>(index);
+  if (k < kept_.size()) return kept_[k];
+  return k >= kBookCodes ? Cp932OneWayForms()[k - kBookCodes].from : 0;
+}
+
+void BookText::CompareAsPostalText(std::string& field) {
+  if (field.find('\xF9') == std::string::npos) return;
+  std::string out;
+  out.reserve(field.size());
+  for (size_t i = 0; i < field.size();) {
+    const size_t next = NextCp932(field, i);
+    const long index = UserDefinedIndex(field, i);
+    if (index >= static_cast<long>(kBookCodes))
+      AppendCode(out, Cp932OneWayForms()[static_cast<size_t>(index) - kBookCodes].to);
+    else
+      out.append(field, i, next - i);
+    i = next;
+  }
+  field = std::move(out);
 }
 
 std::string BookText::ToUtf8(std::string_view cp932) const {
-  if (kept_.empty()) return Cp932ToUtf8(cp932);
+  if (kept_.empty() && !oneWayForms_) return Cp932ToUtf8(cp932);
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   size_t from = 0;
   for (size_t i = 0; i < cp932.size();) {
-    const long index = KeptIndex(cp932, i);
-    if (index < 0) {
+    const char32_t c = KeptCharacter(cp932, i);
+    if (c == 0) {
       i = NextCp932(cp932, i);
       continue;
     }
     out += Cp932ToUtf8(cp932.substr(from, i - from));
-    AppendUtf8(out, kept_[static_cast<size_t>(index)]);
+    AppendUtf8(out, c);
     i += 2;
     from = i;
   }
@@ -177,12 +217,16 @@ std::string BookText::ToUtf8(std::string_view cp932) const {
 }
 
 std::string BookText::ToCp932(std::string_view cp932) const {
-  if (kept_.empty()) return std::string(cp932);
+  if (kept_.empty() && !oneWayForms_) return std::string(cp932);
   std::string out;
   out.reserve(cp932.size());
   for (size_t i = 0; i < cp932.size();) {
-    if (KeptIndex(cp932, i) >= 0) {
-      out += '?';
+    if (const char32_t c = KeptCharacter(cp932, i); c != 0) {
+      const long oneWay = OneWayIndex(c);
+      if (oneWay < 0)
+        out += '?';
+      else
+        AppendCode(out, Cp932OneWayForms()[static_cast<size_t>(oneWay)].to);
       i += 2;
       continue;
     }

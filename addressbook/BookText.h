@@ -19,8 +19,11 @@ namespace norven {
 // of cp932's user-defined area (F040-F9FC, 1,880 codes) for this book, in order of first
 // appearance, and ToUtf8 turns such a code back into its character. So a UTF-8 book's fields come
 // out of an export exactly as they were read, while the matching sees cp932 text (in which those
-// characters match nothing, as they match nothing in the postal data). Only past 1,880 different
-// such characters does one become "?"; it is then counted with the undecodable bytes.
+// characters match nothing, as they match nothing in the postal data). Only past 1,871 different
+// such characters does one become "?"; it is then counted with the undecodable bytes. The last
+// nine codes stand for the look-alikes that cp932 writes in a one-way form (〜 U+301C, − U+2212 ...,
+// as Mac and web exports write them): exported as read, compared as the postal data's ～ and －
+// (CompareAsPostalText), written in cp932 as that form.
 class BookText {
  public:
   explicit BookText(BookEncoding encoding = BookEncoding::Cp932);
@@ -44,22 +47,27 @@ class BookText {
   std::string ToUtf8(std::string_view cp932) const;
 
   // cp932 for a file in cp932: this book's user-defined codes become "?", as the characters they
-  // stand for cannot be written in cp932.
+  // stand for cannot be written in cp932, and a look-alike its one-way form.
   std::string ToCp932(std::string_view cp932) const;
+
+  // A field of a book decoded from UTF-8, as the checks compare it: each look-alike in its
+  // one-way form (〜 as ～). Any thread may call it while the book is decoded.
+  static void CompareAsPostalText(std::string& field);
 
  private:
   std::string DecodeUtf8(std::string_view bytes, bool last);
   std::string DecodeUtf16(std::string_view bytes, bool last);
   std::string DecodeCp932(std::string_view bytes, bool last);
   void AppendKept(std::string& out, char32_t c, size_t bytes);
-  // The index of this book's character for the two cp932 bytes at s[i], or -1.
-  long KeptIndex(std::string_view s, size_t i) const;
+  // The character this book's user-defined code at s[i] stands for, or 0.
+  char32_t KeptCharacter(std::string_view s, size_t i) const;
 
   BookEncoding encoding_;
   std::string carry_;  // the start of a character cut off by a piece's end
   uint64_t undecodable_ = 0;
   std::unordered_map<char32_t, uint16_t> codeOf_;  // kept character -> user-defined code
   std::vector<char32_t> kept_;                       // index (code - F040, trails packed) -> char
+  bool oneWayForms_ = false;                         // a look-alike's code was written
 };
 
 // The message after reading a book with undecodable bytes (cp932).

@@ -106,7 +106,7 @@ void CheckProgram::State::Build() {
     std::string cp932Line;
     ForEachFileLine(postalDataFile, [&](std::string_view line) {
       if (work.Path().empty()) work.Create();
-      if (utf8) line = cp932Line = Utf8ToCp932ByTable(line);
+      if (utf8) line = cp932Line = Utf8ToCp932(line);
       grouper.AddLine(line);
     });
     if (work.Path().empty()) work.Create();

@@ -114,6 +114,20 @@ const Tables& AllTables() {
 const DecodeTable& Decoder() { return AllTables().decode; }
 const RoundTripTable& RoundTrip() { return AllTables().roundTrip; }
 
+// The end of the run of ASCII bytes from i: the first byte from i with its high bit set, or n.
+size_t AsciiRunEnd(const char* data, size_t i, size_t n) {
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= n; i += 8) {
+      uint64_t eight;
+      std::memcpy(&eight, data + i, 8);
+      if (const uint64_t highs = eight & 0x8080808080808080ull; highs != 0)
+        return i + static_cast<size_t>(std::countr_zero(highs)) / 8;
+    }
+  }
+  while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
+  return i;
+}
+
 // Appends the UTF-16 units of one cp932 character starting at s[i]; returns bytes consumed.
 size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
   const auto b = static_cast<unsigned char>(s[i]);
@@ -135,7 +149,7 @@ size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
 }
 
 // The system converter's one-way forms: look-alikes cp932 lacks, written as the character it has.
-constexpr std::pair<char32_t, uint16_t> kOneWayForms[] = {
+constexpr Cp932OneWayForm kOneWayForms[] = {
     {0x00A2, 0x8191},  // ¢ -> ￠
     {0x00A3, 0x8192},  // £ -> ￡
     {0x00A5, 0x5C},    // ¥ -> backslash
@@ -171,10 +185,19 @@ void AppendConverted(std::string& out, char32_t c) {
 
 }  // namespace
 
-std::string Utf8ToCp932(std::string_view utf8) {
+std::string Utf8ToCp932(std::string_view utf8, size_t* undecodable) {
   std::string out;
   out.reserve(utf8.size());
-  for (size_t i = 0; i < utf8.size();) {
+  size_t bad = 0;
+  const char* const data = utf8.data();
+  const size_t n = utf8.size();
+  for (size_t i = 0; i < n;) {
+    if (static_cast<unsigned char>(data[i]) < 0x80) {
+      const size_t end = AsciiRunEnd(data, i + 1, n);
+      out.append(data + i, end - i);
+      i = end;
+      continue;
+    }
     bool cut;
     const size_t len = Utf8SequenceLength(utf8, i, &cut);
     if (len != 0) {
@@ -182,17 +205,12 @@ std::string Utf8ToCp932(std::string_view utf8) {
       i += len;
       continue;
     }
-    // Malformed: one "?" for the sequence its first byte announces, up to the first byte that
-    // cannot continue it.
+    const size_t malformed = Utf8MalformedLength(utf8, i);
     out += '?';
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    const size_t announced = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
-    size_t skip = 1;
-    while (skip < announced && i + skip < utf8.size() &&
-           (static_cast<unsigned char>(utf8[i + skip]) & 0xC0) == 0x80)
-      ++skip;
-    i += skip;
+    bad += malformed;
+    i += malformed;
   }
+  if (undecodable != nullptr) *undecodable += bad;
   return out;
 }
 
@@ -273,24 +291,6 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 
 const std::bitset<65536>& RoundTripStablePairs() { return AllTables().stable; }
 
-namespace {
-
-// The end of the run of ASCII bytes from i: the first byte from i with its high bit set, or n.
-size_t AsciiRunEnd(const char* data, size_t i, size_t n) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; i + 8 <= n; i += 8) {
-      uint64_t eight;
-      std::memcpy(&eight, data + i, 8);
-      if (const uint64_t highs = eight & 0x8080808080808080ull; highs != 0)
-        return i + static_cast<size_t>(std::countr_zero(highs)) / 8;
-    }
-  }
-  while (i < n && static_cast<unsigned char>(data[i]) < 0x80) ++i;
-  return i;
-}
-
-}  // namespace
-
 void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
   size_t bad = 0;
   const auto& table = RoundTrip().pair;
@@ -351,36 +351,6 @@ std::string RoundTripCp932(std::string_view cp932, size_t* undecodable) {
 
 uint16_t Cp932CodeOf(char32_t c) { return c < 0x10000 ? AllTables().encode.code[c] : 0; }
 
-std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable) {
-  std::string out;
-  out.reserve(utf8.size());
-  size_t bad = 0;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if (b < 0x80) {
-      out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    bool cut;
-    const size_t len = Utf8SequenceLength(utf8, i, &cut);
-    if (len == 0) {
-      out += '?';
-      ++bad;
-      ++i;
-      continue;
-    }
-    const uint16_t code = Cp932CodeOf(Utf8Character(utf8, i, len));
-    if (code == 0) {
-      out += '?';
-    } else {
-      if (code >= 0x100) out += static_cast<char>(code >> 8);
-      out += static_cast<char>(code & 0xFF);
-    }
-    i += len;
-  }
-  if (undecodable != nullptr) *undecodable += bad;
-  return out;
-}
+std::span<const Cp932OneWayForm> Cp932OneWayForms() { return kOneWayForms; }
 
 }  // namespace norven

@@ -3,6 +3,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,11 +12,17 @@ namespace norven {
 // Windows-31J (cp932, with the NEC and IBM extensions and the user-defined area) conversions.
 // Unicode text is UTF-8 or UTF-16; data texts are cp932 byte strings.
 
-// As the system converter writes: characters cp932 lacks become "?", a few look-alikes take their
-// one-way forms (¥ -> backslash, 〜 -> ～ ...), and the tag characters U+E0000-E007F are dropped. A
-// character cp932 holds twice is written in the form Windows writes it (the IBM extension rows
-// FA-FC, never the NEC-selected rows ED/EE). Malformed input gives one "?" a sequence.
-std::string Utf8ToCp932(std::string_view utf8);
+// The one conversion of Unicode text into cp932, for every caller (messages, file names, the UTF-8
+// edition of the postal data, window texts). As the system converter writes:
+// - a character cp932 holds is written in the form Windows writes it (the IBM extension rows
+//   FA-FC, never the NEC-selected rows ED/EE);
+// - the look-alikes cp932 lacks take their one-way forms (Cp932OneWayForms: ¥ -> backslash,
+//   〜 U+301C -> ～, − U+2212 -> －, and so on), so Japan Post's UTF-8 edition, which writes 〜 and −,
+//   reads as KEN_ALL.CSV does;
+// - the tag characters U+E0000-E007F are left out, and any other character cp932 lacks is "?";
+// - a malformed sequence is one "?" (Utf8MalformedLength says how far it reaches; a sequence cut
+//   off by the end of the text is one too), and its bytes are added to *undecodable when given.
+std::string Utf8ToCp932(std::string_view utf8, size_t* undecodable = nullptr);
 std::string Utf16ToCp932(std::u16string_view utf16);
 
 // Invalid or undefined byte sequences become U+FFFD.
@@ -39,9 +46,14 @@ const std::bitset<65536>& RoundTripStablePairs();
 // the code gives the character back.
 uint16_t Cp932CodeOf(char32_t c);
 
-// UTF-8 -> cp932 through Cp932CodeOf, for large texts (Utf8ToCp932 is slower); characters cp932
-// lacks and bytes that are no UTF-8 become "?" (the latter counted in *undecodable when given).
-std::string Utf8ToCp932ByTable(std::string_view utf8, size_t* undecodable = nullptr);
+// A look-alike that cp932 lacks and the code of the character written for it.
+struct Cp932OneWayForm {
+  char32_t from;
+  uint16_t to;
+};
+
+// The one-way forms Utf8ToCp932 writes, in a fixed order.
+std::span<const Cp932OneWayForm> Cp932OneWayForms();
 
 // Lead byte of a two-byte cp932 character.
 inline bool IsCp932LeadByte(unsigned char b) {

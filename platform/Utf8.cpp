@@ -32,6 +32,16 @@ size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut) {
   return len;
 }
 
+size_t Utf8MalformedLength(std::string_view s, size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  const size_t announced = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  size_t length = 1;
+  while (length < announced && i + length < s.size() &&
+         (static_cast<unsigned char>(s[i + length]) & 0xC0) == 0x80)
+    ++length;
+  return length;
+}
+
 char32_t Utf8Character(std::string_view s, size_t i, size_t len) {
   const auto b = static_cast<unsigned char>(s[i]);
   const auto at = [&](size_t k) { return static_cast<char32_t>(s[i + k] & 0x3F); };

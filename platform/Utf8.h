@@ -10,6 +10,11 @@ namespace norven {
 // U+10FFFF), 0 when malformed; *cut tells whether it is only cut off by the end of s (0 then too).
 size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut);
 
+// Bytes from s[i] (where no well-formed sequence starts) that stand for one malformed sequence,
+// and so become one "?": the sequence its first byte announces, up to the first byte that cannot
+// continue it. A stray continuation byte or a byte that starts nothing is one on its own.
+size_t Utf8MalformedLength(std::string_view s, size_t i);
+
 // The character of the well-formed sequence of len bytes at s[i].
 char32_t Utf8Character(std::string_view s, size_t i, size_t len);
 

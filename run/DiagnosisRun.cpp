@@ -92,6 +92,8 @@ class PieceWorker {
                  out_ == nullptr          ? RowForm::Result
                  : lines[built].plain ? RowForm::ExportAsIs
                                           : RowForm::Export);
+        if (utf8Text_)
+          for (std::string& field : built_[built].recordFields) BookText::CompareAsPostalText(field);
       } catch (const std::exception&) {
         break;  // a column beyond the line's fields: reported when its turn comes
       }
@@ -110,7 +112,10 @@ class PieceWorker {
     return false;
   }
 
-  void Work(const LineTable* lines, Piece& piece, bool decoded, PieceResult& result) {
+  // decoded: the piece is text decoded already; utf8Text: decoded from UTF-8 (BookText).
+  void Work(const LineTable* lines, Piece& piece, bool decoded, bool utf8Text,
+            PieceResult& result) {
+    utf8Text_ = utf8Text;
     std::array<BatchLine, kBatch> batch;
     size_t pending = 0;
     if (lines != nullptr) {
@@ -186,6 +191,7 @@ class PieceWorker {
   RecordChecker checker_;
   const ColumnMap& map_;
   const ExportStream* out_;
+  bool utf8Text_ = false;
   CommaFields fields_;
   std::array<BuiltRow, kBatch> built_;
   std::array<RecordChecker::LookUpHint, kBatch> hints_;
@@ -197,9 +203,14 @@ class PieceWorker {
 // Takes the pieces of a run in order (called under the run's lock).
 class PieceSource {
  public:
-  PieceSource(const LineTable* lines, size_t start, size_t pieceLines, BookReader* book,
-              bool headerLine)
-      : lines_(lines), next_(start), pieceLines_(pieceLines), book_(book), header_(headerLine) {}
+  PieceSource(const LineTable* lines, BookEncoding linesEncoding, size_t start, size_t pieceLines,
+              BookReader* book, bool headerLine)
+      : lines_(lines),
+        linesEncoding_(linesEncoding),
+        next_(start),
+        pieceLines_(pieceLines),
+        book_(book),
+        header_(headerLine) {}
 
   // false at the end.
   bool Take(Piece& piece, uint64_t& bytesRead) {
@@ -228,8 +239,14 @@ class PieceSource {
 
   bool Decoded() const { return book_ != nullptr && book_->PiecesDecoded(); }
 
+  // The text was decoded from UTF-8 (the book's encoding is known before its first piece).
+  bool Utf8Text() const {
+    return (book_ != nullptr ? book_->Text().Encoding() : linesEncoding_) == BookEncoding::Utf8;
+  }
+
  private:
   const LineTable* lines_;
+  BookEncoding linesEncoding_;
   size_t next_;
   size_t pieceLines_;
   BookReader* book_;
@@ -312,7 +329,7 @@ class PieceRunner {
       return;
     }
     try {
-      worker.Work(lines_, piece, source_.Decoded(), result);
+      worker.Work(lines_, piece, source_.Decoded(), source_.Utf8Text(), result);
     } catch (...) {
       // Whatever else breaks while checking counts as a malformed book, as in the record loop.
       result.end = RunEnd::FormatError;
@@ -418,7 +435,7 @@ size_t UsableCores() {
 
 RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable& lines,
                        const ColumnMap& map, bool headerLine, const RunCallbacks& callbacks,
-                       size_t jobs) {
+                       size_t jobs, BookEncoding encoding) {
   const size_t n = lines.size();
   const size_t start = headerLine ? 1 : 0;
   RunResult result;
@@ -427,7 +444,7 @@ RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable
 
   // Alone, record by record, as the pending events hook runs before each; otherwise in pieces
   // large enough that handing them over costs nothing.
-  PieceSource source(&lines, start, jobs <= 1 ? 1 : 2048, nullptr, false);
+  PieceSource source(&lines, encoding, start, jobs <= 1 ? 1 : 2048, nullptr, false);
   PieceRunner runner(program, source, &lines, map, nullptr, jobs);
   size_t base = start;
   runner.Run([&](PieceResult& piece) {
@@ -450,7 +467,7 @@ RunResult RunDiagnosisStreamed(CheckProgram& program, OwnerHandle owner, BookRea
                                const ColumnMap& map, bool headerLine, const ExportStream& out,
                                const RunCallbacks& callbacks, size_t jobs) {
   RunResult result;
-  PieceSource source(nullptr, 0, 0, &book, headerLine);
+  PieceSource source(nullptr, BookEncoding::Cp932, 0, 0, &book, headerLine);
   PieceRunner runner(program, source, nullptr, map, &out, jobs);
   size_t base = 0;
   runner.Run([&](PieceResult& piece) {

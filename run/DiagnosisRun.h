@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/BookEncoding.h"
 #include "addressbook/ColumnMap.h"
 #include "platform/LineTable.h"
 #include "platform/MessageSink.h"
@@ -63,9 +64,10 @@ size_t UsableCores();
 // The engine's pending events hook runs on the calling thread before every record: with jobs = 1
 // before its check (everything runs on that thread), otherwise before its row is kept and while
 // the calling thread waits for the next piece. Once the run stops, the threads take no new piece.
+// encoding: what the lines were decoded from (BookText).
 RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable& lines,
                        const ColumnMap& map, bool headerLine, const RunCallbacks& callbacks = {},
-                       size_t jobs = 1);
+                       size_t jobs = 1, BookEncoding encoding = BookEncoding::Cp932);
 
 // The same for a book read piece by piece, with the export written as it is made instead of a
 // table: memory does not grow with the book. jobs threads decode, cut, check and quote pieces of

@@ -187,7 +187,7 @@ void TProgressForm::RunDiagnosis() {
     results_.DropRowsIfClosed();
     RunResult result = norven::RunDiagnosis(*program_, owner, host_.GetRecordLines(),
                                             host_.GetColumnMap(), host_.HeaderOptionTicked(),
-                                            callbacks, jobs_);
+                                            callbacks, jobs_, host_.GetBookText().Encoding());
     end = result.end;
     table = std::move(result.table);
   } catch (...) {

@@ -87,6 +87,26 @@ TEST(BookTextTest, Utf8KeepsEveryCharacter) {
   EXPECT_EQ(text.ToCp932(cp932).substr(0, 3), std::string("?").append(S("野")));
 }
 
+// Mac and web exports write 〜 (U+301C) and − (U+2212) where cp932 text has ～ and －: such a field
+// is exported as read, compared as the postal data writes it, and written in cp932 as the system
+// converter writes it.
+TEST(BookTextTest, LookAlikesCompareAsThePostalDataWritesThem) {
+  BookText text(BookEncoding::Utf8);
+  const std::string field = text.Decode("越中畑６４地割〜越中畑６６地割 1−2 ¥𠮷");
+  EXPECT_EQ(text.ToUtf8(field), "越中畑６４地割〜越中畑６６地割 1−2 ¥𠮷");
+  EXPECT_EQ(text.ToCp932(field), S("越中畑６４地割～越中畑６６地割 1－2 \\?"));
+  std::string compared = field;
+  BookText::CompareAsPostalText(compared);
+  EXPECT_EQ(compared.substr(0, compared.size() - 2), S("越中畑６４地割～越中畑６６地割 1－2 \\"));
+  EXPECT_EQ(text.ToUtf8(compared.substr(compared.size() - 2)), "𠮷");  // the book's own stays
+  // A trail byte F9 is no code of the book's; a text without look-alikes is left alone.
+  for (std::string plain : {S("飲") + "\xF4\x40", S("東京都") + "\xF9\x40"}) {
+    const std::string before = plain;
+    BookText::CompareAsPostalText(plain);
+    EXPECT_EQ(plain, before);
+  }
+}
+
 TEST(BookTextTest, PiecesGiveTheSameTextAsTheWhole) {
   struct Case {
     BookEncoding encoding;
@@ -130,7 +150,8 @@ TEST(BookTextTest, UndecodableBytesAreCounted) {
       {"cp932 lone lead at the end", BookEncoding::Cp932, S("東") + "\x82", S("東") + "?", 1},
       {"cp932 undefined pair", BookEncoding::Cp932, "\x85\x40", "?", 2},
       {"UTF-8 stray continuation", BookEncoding::Utf8, "a\x80" "b", "a?b", 1},
-      {"UTF-8 cut at the end", BookEncoding::Utf8, "a\xE6\x9D", "a??", 2},
+      {"UTF-8 cut at the end", BookEncoding::Utf8, "a\xE6\x9D", "a?", 2},
+      {"UTF-8 cut short by ASCII", BookEncoding::Utf8, "\xE3\x81!", "?!", 2},
       {"UTF-8 cp932 bytes", BookEncoding::Utf8, S("東"), "??", 2},
       {"UTF-16 odd last byte", BookEncoding::Utf16LE, std::string("a\0b", 3), "a", 1},
       {"UTF-16 lone surrogate", BookEncoding::Utf16LE, std::string("\x00\xD8" "a\0", 4), "?a", 2},
@@ -149,9 +170,9 @@ TEST(BookTextTest, UndecodableBytesMessage) {
 }
 
 TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
-  // 1,880 different characters that cp932 lacks are kept; the next one becomes "?".
+  // 1,871 different characters that cp932 lacks are kept; the next one becomes "?".
   std::string utf8;
-  for (char32_t c = 0x20000; c < 0x20000 + 1881; ++c) {
+  for (char32_t c = 0x20000; c < 0x20000 + 1872; ++c) {
     utf8 += static_cast<char>(0xF0 | (c >> 18));
     utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -159,10 +180,13 @@ TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
   }
   BookText text(BookEncoding::Utf8);
   const std::string cp932 = text.Decode(utf8);
-  EXPECT_EQ(cp932.size(), 1880u * 2 + 1);
+  EXPECT_EQ(cp932.size(), 1871u * 2 + 1);
   EXPECT_EQ(cp932.back(), '?');
   EXPECT_EQ(text.UndecodableBytes(), 4u);
-  EXPECT_EQ(text.ToUtf8(cp932), utf8.substr(0, 1880 * 4) + "?");
+  EXPECT_EQ(text.ToUtf8(cp932), utf8.substr(0, 1871 * 4) + "?");
+  // The look-alikes keep their codes however many characters came before.
+  const std::string more = text.Decode("〜−");
+  EXPECT_EQ(text.ToUtf8(more), "〜−");
 }
 
 TEST(BookTextTest, LoadsAUtf8BookAsItsCp932Twin) {

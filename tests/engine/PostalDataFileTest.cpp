@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <set>
 
 #include "engine/CheckProgram.h"
 #include "engine/LineReader.h"
@@ -75,14 +76,16 @@ TEST(PostalDataChoiceTest, EveryEditionGivesTheSameOutcomes) {
   }
 }
 
-// The real KEN_ALL.CSV made into the UTF-8 edition as Japan Post makes it (UTF-8, a town name
-// split over several lines joined into one line) gives the same verdict for every code.
+// The real KEN_ALL.CSV made into the UTF-8 edition as Japan Post makes it (UTF-8 with the JIS forms
+// 〜 and −, a town name split over several lines joined into one line) gives the same verdict for
+// every code, and the same converted address wherever KEN_ALL.CSV holds the town on one line.
 TEST(RealUtf8Edition, SameVerdictsAsKenAll) {
   NORVEN_REQUIRE_REAL_DATA();
   const std::filesystem::path kenAll = test::RealDataFolder() / "data" / "KEN_ALL.CSV";
   test::ProgramFolder utf8Folder;
   std::string utf8;
   std::vector<std::array<std::string, 4>> codes;  // code, prefecture, city, town (cp932)
+  std::set<std::string> joinedCodes;               // whose town the UTF-8 edition joins
   {
     CommaFields fields;
     std::string pending;  // a line whose town's parenthesis is still open
@@ -103,7 +106,8 @@ TEST(RealUtf8Edition, SameVerdictsAsKenAll) {
           const std::string value(f == 8 ? std::string_view(pendingTown) : first[f]);
           joined += f >= 9 ? value : "\"" + value + "\"";
         }
-        utf8 += Cp932ToUtf8(joined) + "\r\n";
+        utf8 += test::JisFormUtf8(joined) + "\r\n";
+        joinedCodes.insert(std::string(first[2]));
         pending.clear();
         return;
       }
@@ -115,9 +119,11 @@ TEST(RealUtf8Edition, SameVerdictsAsKenAll) {
         pendingTown = town;
         return;
       }
-      utf8 += Cp932ToUtf8(line) + "\r\n";
+      utf8 += test::JisFormUtf8(line) + "\r\n";
     });
   }
+  ASSERT_NE(utf8.find("大通西（１〜１９丁目）"), std::string::npos);
+  ASSERT_NE(utf8.find("藤野（４００、４００−２番地）"), std::string::npos);
   test::WriteBytes(utf8Folder.Data("utf_ken_all.csv"), utf8);
   RecordingSink sink;
   CheckProgram cp932(CheckProgram::DataFolder{kenAll.parent_path()}, sink);
@@ -136,7 +142,9 @@ TEST(RealUtf8Edition, SameVerdictsAsKenAll) {
         const std::string a = cp932.CheckRecord(nullptr, record);
         const std::string b = utf.CheckRecord(nullptr, record);
         ++records;
-        if (a.substr(a.rfind(',')) != b.substr(b.rfind(','))) {
+        const bool same = joinedCodes.count(code) != 0 ? a.substr(a.rfind(',')) == b.substr(b.rfind(','))
+                                                       : a == b;
+        if (!same) {
           ++differ;
           if (examples.size() < 5) examples.push_back(U(code + " " + address + ": " + a + " / " + b));
         }

@@ -55,11 +55,14 @@ TEST(Utf8Test, LooksLikeUtf8) {
   EXPECT_FALSE(LooksLikeUtf8(std::string("東京都").substr(0, 7), true));
 }
 
-TEST(Utf8Test, TableConversionToCp932) {
-  EXPECT_EQ(Utf8ToCp932ByTable("東京都千代田区ｱｲ①髙a"), S("東京都千代田区ｱｲ①髙a"));
-  EXPECT_EQ(Utf8ToCp932ByTable("𠮷野"), std::string("?").append(S("野")));
+TEST(Utf8Test, ConversionToCp932) {
+  EXPECT_EQ(Utf8ToCp932("東京都千代田区ｱｲ①髙a"), S("東京都千代田区ｱｲ①髙a"));
+  EXPECT_EQ(Utf8ToCp932("𠮷野"), std::string("?").append(S("野")));
+  // The JIS forms Japan Post's UTF-8 edition writes read as the cp932 edition's characters.
+  EXPECT_EQ(Utf8ToCp932("大通西（１〜１９丁目）"), S("大通西（１～１９丁目）"));
+  EXPECT_EQ(Utf8ToCp932("−―—‖¢£¬"), S("－――∥￠￡￢"));
   size_t bad = 0;
-  EXPECT_EQ(Utf8ToCp932ByTable("a\x80\xE6\x9D", &bad), "a???");
+  EXPECT_EQ(Utf8ToCp932("a\x80\xE6\x9D", &bad), "a??");  // a stray byte, a cut sequence
   EXPECT_EQ(bad, 3u);
   EXPECT_EQ(Cp932CodeOf(U'髙'), 0xFBFC);  // the IBM form, as Windows writes it
   EXPECT_EQ(Cp932CodeOf(U'ｱ'), 0xB1);

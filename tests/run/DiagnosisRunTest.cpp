@@ -3,6 +3,9 @@
 #include "addressbook/AddressBook.h"
 #include "addressbook/BookReader.h"
 #include "engine/CheckProgram.h"
+#include "engine/LineReader.h"
+#include "engine/Verdict.h"
+#include "platform/CommaFields.h"
 #include "platform/Sjis.h"
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
@@ -210,6 +213,53 @@ TEST_F(DiagnosisRunTest, StreamedRunNamesTheRecordLineThatStopsIt) {
     EXPECT_EQ(result.end, RunEnd::FormatError);
     EXPECT_EQ(result.lineIndex, 3u);
   }
+}
+
+// Mac and web exports write 〜 and − where KEN_ALL.CSV has ～ and －: a UTF-8 book of every town that
+// holds one gets the verdicts of its cp932 twin, read whole or streamed, and its fields come back
+// as written.
+TEST(RealDataBookTest, LookAlikesOfAUtf8BookCompareAsThePostalData) {
+  NORVEN_REQUIRE_REAL_DATA();
+  const std::filesystem::path data = test::RealDataFolder() / "data";
+  std::string cp932Book = S("名前,郵便番号,住所\r\n");
+  size_t towns = 0;
+  CommaFields fields;
+  ForEachFileLine(data / "KEN_ALL.CSV", [&](std::string_view line) {
+    fields.Split(line);
+    const std::string town(fields[8]);
+    const std::string utf8Town = U(town);
+    if (utf8Town.find("～") == std::string::npos && utf8Town.find("－") == std::string::npos) return;
+    cp932Book += "x," + std::string(fields[2]) + "," + std::string(fields[6]) +
+                 std::string(fields[7]) + town + "\r\n";
+    ++towns;
+  });
+  EXPECT_GT(towns, 300u);
+  const std::string utf8Book = test::JisFormUtf8(cp932Book);
+  ASSERT_NE(utf8Book.find("越中畑６４地割〜越中畑６６地割"), std::string::npos);
+  test::TempDir dir;
+  test::WriteBytes(dir / "cp932.csv", cp932Book);
+  test::WriteBytes(dir / "utf8.csv", utf8Book);
+  test::RecordingSink sink;
+  CheckProgram program(CheckProgram::DataFolder{data}, sink);
+  const ColumnMap map = {1, 0, 2, 3, 0, 0, 0};
+  const LoadedBook twin = ReadAddressBook(dir / "cp932.csv", InputEncoding::Auto);
+  const RunResult expected = RunDiagnosis(program, nullptr, twin.lines, map, true);
+  ASSERT_EQ(expected.end, RunEnd::Completed);
+  EXPECT_EQ(expected.verdicts[static_cast<size_t>(Verdict::Ok)], towns);
+
+  const LoadedBook book = ReadAddressBook(dir / "utf8.csv", InputEncoding::Auto);
+  ASSERT_EQ(book.text.Encoding(), BookEncoding::Utf8);
+  const RunResult whole =
+      RunDiagnosis(program, nullptr, book.lines, map, true, {}, 2, book.text.Encoding());
+  EXPECT_EQ(whole.verdicts, expected.verdicts);
+
+  BookReader reader(dir / "utf8.csv", InputEncoding::Auto, 4096);
+  std::string written;
+  ExportStream out;
+  out.write = [&](std::string_view piece) { written.append(piece); };
+  const RunResult streamed = RunDiagnosisStreamed(program, nullptr, reader, map, true, out, {}, 2);
+  EXPECT_EQ(streamed.verdicts, expected.verdicts);
+  EXPECT_NE(reader.Text().ToUtf8(written).find("越中畑６４地割〜越中畑６６地割,"), std::string::npos);
 }
 
 }  // namespace

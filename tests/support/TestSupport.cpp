@@ -62,6 +62,16 @@ std::string ReadBytes(const std::filesystem::path& path) {
 std::string S(std::string_view utf8) { return Utf8ToCp932(utf8); }
 std::string U(std::string_view cp932) { return Cp932ToUtf8(cp932); }
 
+std::string JisFormUtf8(std::string_view cp932) {
+  static const std::pair<std::string_view, std::string_view> kForms[] = {
+      {"～", "〜"}, {"－", "−"}, {"―", "—"}, {"∥", "‖"}, {"￠", "¢"}, {"￡", "£"}, {"￢", "¬"}};
+  std::string utf8 = Cp932ToUtf8(cp932);
+  for (const auto& [from, to] : kForms)
+    for (size_t at = utf8.find(from); at != std::string::npos; at = utf8.find(from, at + to.size()))
+      utf8.replace(at, from.size(), to);
+  return utf8;
+}
+
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                       const std::vector<std::string>& extraEnv) {
   std::vector<std::string> args = argv;

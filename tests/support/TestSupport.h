@@ -45,6 +45,9 @@ std::string ReadBytes(const std::filesystem::path& path);
 std::string S(std::string_view utf8);
 // UTF-8 form of cp932 bytes, for readable failure messages.
 std::string U(std::string_view cp932);
+// UTF-8 of cp932 text as Japan Post's UTF-8 edition and Mac and web exports write it: the JIS
+// forms 〜 U+301C, − U+2212, — U+2014, ‖ U+2016, ¢ £ ¬ where a cp932 decoder writes ～ － ― ∥ ￠ ￡ ￢.
+std::string JisFormUtf8(std::string_view cp932);
 
 // A finished child process: exit status (-1 when it did not exit normally) and what it printed.
 struct ProgramRun {
