@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"

@@ -1,7 +1,7 @@
 #include "engine/CheckRun.h"
 
 #include "engine/BusinessCodes.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "platform/CommaFields.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"

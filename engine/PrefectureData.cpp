@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/SjisText.h"
-#include "engine/StableCp932.h"
+#include "platform/SjisText.h"
+#include "platform/StableCp932.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"

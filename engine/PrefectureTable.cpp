@@ -4,9 +4,9 @@
 #include <bit>
 #include <limits>
 
-#include "engine/LineReader.h"
-#include "engine/SjisText.h"
-#include "engine/StableCp932.h"
+#include "platform/LineReader.h"
+#include "platform/SjisText.h"
+#include "platform/StableCp932.h"
 #include "engine/TextNormalisation.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"

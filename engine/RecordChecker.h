@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/NameCache.h"
+#include "platform/NameCache.h"
 #include "engine/PrefectureTable.h"
 #include "engine/TolerantMatch.h"
 #include "engine/Verdict.h"

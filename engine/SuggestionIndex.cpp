@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "engine/PlaceNameFolding.h"
-#include "engine/ShortText.h"
-#include "engine/SjisText.h"
+#include "platform/ShortText.h"
+#include "platform/SjisText.h"
 #include "engine/TextNormalisation.h"
 #include "platform/Sjis.h"
 

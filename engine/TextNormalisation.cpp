@@ -5,7 +5,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/SjisText.h"
+#include "platform/SjisText.h"
 #include "platform/Cp932.h"
 
 namespace norven {

@@ -1,4 +1,4 @@
-#include "engine/FileStamp.h"
+#include "platform/FileStamp.h"
 
 #include <sys/stat.h>
 #include <time.h>

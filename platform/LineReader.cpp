@@ -1,4 +1,4 @@
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ShortText.h"
+#include "platform/ShortText.h"
 
 namespace norven {
 

@@ -1,4 +1,4 @@
-#include "engine/SjisText.h"
+#include "platform/SjisText.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "engine/StableCp932.h"
+#include "platform/StableCp932.h"
 
-#include "engine/SjisText.h"
+#include "platform/SjisText.h"
 #include "platform/Cp932.h"
 
 namespace norven {

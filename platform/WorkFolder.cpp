@@ -1,4 +1,4 @@
-#include "engine/WorkFolder.h"
+#include "platform/WorkFolder.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

@@ -8,7 +8,7 @@
 #include "engine/Verdict.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
-#include "run/ByteScan.h"
+#include "platform/ByteScan.h"
 #include "platform/NewFile.h"
 #include "run/ResultRow.h"
 

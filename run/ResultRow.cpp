@@ -5,7 +5,7 @@
 #include "platform/CommaFields.h"
 #include "platform/CommaText.h"
 #include "platform/Sjis.h"
-#include "run/ByteScan.h"
+#include "platform/ByteScan.h"
 
 namespace norven {
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "run/Export.h"
-#include "run/ResultWindowSizing.h"
+#include "gui/run/ResultWindowSizing.h"
 
 namespace norven {
 

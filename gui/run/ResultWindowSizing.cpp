@@ -1,4 +1,4 @@
-#include "run/ResultWindowSizing.h"
+#include "gui/run/ResultWindowSizing.h"
 
 namespace norven {
 

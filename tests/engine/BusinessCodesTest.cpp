@@ -7,7 +7,7 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "platform/CommaFields.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/CommaFields.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "engine/PrefectureData.h"
-#include "engine/StableCp932.h"
+#include "platform/StableCp932.h"
 #include "platform/CommaText.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "engine/PlaceNameFolding.h"
 #include "engine/SuggestionIndex.h"
 #include "engine/TextNormalisation.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/BusinessCodes.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "platform/CommaFields.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"

@@ -1,4 +1,4 @@
-#include "engine/NameCache.h"
+#include "platform/NameCache.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/ShortText.h"
+#include "platform/ShortText.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "engine/WorkFolder.h"
+#include "platform/WorkFolder.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -3,7 +3,7 @@
 #include "addressbook/AddressBook.h"
 #include "addressbook/BookReader.h"
 #include "engine/CheckProgram.h"
-#include "engine/LineReader.h"
+#include "platform/LineReader.h"
 #include "engine/Verdict.h"
 #include "platform/CommaFields.h"
 #include "platform/Sjis.h"

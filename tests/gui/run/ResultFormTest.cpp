@@ -11,7 +11,7 @@
 
 #include "gui/run/ResultForm.h"
 #include "gui/run/ResultTableModel.h"
-#include "run/ResultWindowSizing.h"
+#include "gui/run/ResultWindowSizing.h"
 #include "tests/gui/Controls.h"
 #include "tests/gui/run/RunFixture.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "run/ResultWindowSizing.h"
+#include "gui/run/ResultWindowSizing.h"
 
 namespace norven {
 namespace {
