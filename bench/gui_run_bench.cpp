@@ -22,7 +22,9 @@
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
+#include "platform/UsableCores.h"
 #include "run/DiagnosisRun.h"
+#include "run/DiagnosisSession.h"
 
 namespace {
 
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
   CountingSink sink;
   BenchHost host;
   norven::TResultForm results(sink);
-  norven::TProgressForm progress(argv[1], sink, host, results);
+  norven::DiagnosisSession session(argv[1], sink);
+  norven::TProgressForm progress(session, sink, host, results);
   const double prepare = MsSince(start);
   if (eventInterval >= 0) progress.SetEventInterval(std::chrono::milliseconds(eventInterval));
   progress.SetJobs(jobs);
@@ -107,8 +110,9 @@ int main(int argc, char** argv) {
   // The same run loop without windows, for what the windows add.
   start = std::chrono::steady_clock::now();
   double cpu = CpuMs();
-  const size_t bare = norven::RunDiagnosis(progress.Program(), nullptr, host.lines,
-                                           host.GetColumnMap(), true, {}, jobs)
+  const size_t bare = session
+                          .Run(nullptr, host.lines, norven::BookEncoding::Cp932,
+                               host.GetColumnMap(), true, {}, jobs)
                           .table.size();
   const double loop = MsSince(start);
   const double loopCpu = CpuMs() - cpu;

@@ -11,18 +11,17 @@
 #include <cstring>
 #include <system_error>
 
-#include "engine/BusinessCodes.h"
-#include "engine/CheckProgram.h"
-#include "engine/ExtraSettings.h"
-#include "engine/Verdict.h"
 #include "addressbook/BookReader.h"
+#include "engine/BusinessCodes.h"
+#include "engine/Verdict.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
-#include "platform/SystemError.h"
+#include "platform/UsableCores.h"
 #include "run/DiagnosisRun.h"
+#include "run/DiagnosisSession.h"
 #include "run/Export.h"
-#include "platform/NewFile.h"
+#include "run/ExportWriter.h"
 #include "run/ResultRow.h"
 
 namespace norven {
@@ -107,63 +106,49 @@ void PrintSummary(const RunResult& result, const BookText& book, double seconds)
   std::fprintf(stderr, "time: %.2f s\n", seconds);
 }
 
-// A failure to write the output, already worded for the user (UTF-8).
-struct OutputError {
+// A run that cannot go on: the line to print (UTF-8).
+struct Stop {
   std::string text;
 };
 
 // Where the export goes: standard output as it is made, or a file that appears only when
 // complete (created exclusively, or a temporary file renamed over it with --force).
-class Output {
- public:
-  // Returns what went wrong, or "".
-  std::string Open(const CheckOptions& o) {
-    if (!o.output) return {};
-    try {
-      file_ = o.force ? NewFile::Replacing(*o.output) : NewFile::Create(*o.output);
-    } catch (const PlatformError& e) {
-      return Cp932ToUtf8(e.what());
-    }
-    if (!file_) return Shown(*o.output) + ": exists (--force replaces it)";
-    return {};
-  }
-
-  // Throws OutputError.
-  void Write(std::string_view bytes) {
-    if (file_) {
-      try {
-        file_->Write(bytes);
-      } catch (const PlatformError& e) {
-        throw OutputError{Cp932ToUtf8(e.what())};
-      }
-      return;
-    }
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-      if (put >= 0)
-        done += static_cast<size_t>(put);
-      else if (errno != EINTR)
-        throw OutputError{"standard output: " + SystemErrorTextUtf8(errno)};
-    }
-  }
-
-  void Commit() {
-    if (!file_) return;
-    try {
-      file_->Commit();
-    } catch (const PlatformError& e) {
-      throw OutputError{Cp932ToUtf8(e.what())};
-    }
-  }
-
- private:
-  std::unique_ptr<NewFile> file_;
-};
+std::unique_ptr<ExportTarget> OpenTarget(const CheckOptions& o) {
+  if (!o.output) return std::make_unique<ExportToStandardOutput>();
+  std::unique_ptr<ExportTarget> file = ExportFile::Open(*o.output, o.force);
+  if (!file) throw Stop{Shown(*o.output) + ": exists (--force replaces it)"};
+  return file;
+}
 
 // --encoding overrides the book's export encoding; utf-8 then has no mark, as it always had.
-ExportEncoding OutputEncodingFor(const CheckOptions& o, const BookText& book) {
-  if (!o.encoding) return ExportEncodingFor(book);
-  return *o.encoding == OutputEncoding::Utf8 ? ExportEncoding::Utf8 : ExportEncoding::Cp932;
+ExportForm FormFor(const CheckOptions& o, const RunSettings& settings) {
+  ExportForm form;
+  form.columns = settings.tolerant ? kTolerantResultColumns : kResultColumns;
+  form.title = o.title;
+  if (o.encoding)
+    form.encoding = *o.encoding == OutputEncoding::Utf8 ? ExportEncoding::Utf8 : ExportEncoding::Cp932;
+  return form;
+}
+
+std::unique_ptr<BookReader> OpenBook(const CheckOptions& o) {
+  if (o.book == "-") return std::make_unique<BookReader>(STDIN_FILENO, "-", o.inputEncoding);
+  return std::make_unique<BookReader>(o.book, o.inputEncoding);
+}
+
+// The line for a run that ended early on its book, or "" for a completed (or interrupted) run.
+std::string EndLine(const CheckOptions& o, const RunResult& result) {
+  if (result.end == RunEnd::ReadError) {
+    try {
+      std::rethrow_exception(result.failure);
+    } catch (const std::exception& e) {
+      return Cp932ToUtf8(e.what());
+    }
+  }
+  const std::string message = RunEndMessage(result.end);
+  if (message.empty()) return {};
+  const std::string bookName = o.book == "-" ? "standard input" : Shown(o.book);
+  return bookName + ": record line " + std::to_string(result.lineIndex + 1) + ": " +
+         Cp932ToUtf8(message);
 }
 
 // Refuses an output that would replace the address book or, without --force, any existing entry.
@@ -191,151 +176,64 @@ int InterruptSignal() { return interruptSignal; }
 
 int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point started) {
   CatchInterrupts();
-  if (o.output) {
-    if (std::string problem = OutputProblem(o); !problem.empty()) {
-      PrintError(problem);
-      return kExitDataError;
+  try {
+    if (o.output) {
+      if (std::string problem = OutputProblem(o); !problem.empty()) throw Stop{problem};
     }
-  }
-  const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
-  bool businessCodes = false, tolerant = false;
-  try {
-    // settings.dat is read only for what the command line leaves open.
-    ExtraSettings extra;
-    if (!o.businessCodes || !o.tolerant) extra = ExtraSettingsFile(dataDir).Read();
-    businessCodes = o.businessCodes.value_or(extra.businessCodes);
-    tolerant = o.tolerant.value_or(extra.tolerant);
-  } catch (const PlatformError& e) {
-    PrintError(Cp932ToUtf8(e.what()));
-    return kExitDataError;
-  }
-  Output output;
-  const size_t columns = tolerant ? kTolerantResultColumns : kResultColumns;
-  // The title line, with the byte-order mark an export in UTF-8 for a UTF-8 book starts with.
-  auto titleFor = [&](const BookText& book) {
-    const ExportEncoding encoding = OutputEncodingFor(o, book);
-    return std::string(ExportMark(encoding)) +
-           EncodeExportText(ExportHeaderLine(columns) + "\r\n", encoding, book);
-  };
-  if (o.title == TitleLine::Only) {
-    try {
-      if (std::string problem = output.Open(o); !problem.empty()) {
-        PrintError(problem);
-        return kExitDataError;
-      }
-      output.Write(titleFor(BookText()));
-      output.Commit();
-    } catch (const OutputError& e) {
-      PrintError(e.text);
-      return kExitDataError;
+    const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
+    const RunSettings settings = ReadRunSettings(dataDir, {o.mode, o.tolerant, o.businessCodes});
+    if (o.title == TitleLine::Only) {
+      const BookText noBook;
+      ExportWriter(*OpenTarget(o), noBook, FormFor(o, settings)).Finish();
+      return kExitCompleted;
     }
-    return kExitCompleted;
-  }
+    const std::unique_ptr<BookReader> book = OpenBook(o);
 
-  const bool fromStdin = o.book == "-";
-  const std::string bookName = fromStdin ? "standard input" : Shown(o.book);
-  std::unique_ptr<BookReader> book;
-  try {
-    book = fromStdin ? std::make_unique<BookReader>(STDIN_FILENO, "-", o.inputEncoding)
-                     : std::make_unique<BookReader>(o.book, o.inputEncoding);
-  } catch (const PlatformError& e) {
-    PrintError(Cp932ToUtf8(e.what()));
-    return kExitDataError;
-  }
-
-  StderrSink sink;
-  CheckProgram program(CheckProgram::DataFolder{dataDir}, sink);
-  if (program.TerminationRequested()) return kExitDataError;  // the report is printed
-  program.SetMatchModeOverride(o.mode);
-  program.SetTolerant(tolerant);
-  if (!o.quiet && !program.PostalData().note.empty()) PrintError(program.PostalData().note);
-  try {
-    if (!program.SetBusinessCodes(businessCodes) && businessCodes && !o.quiet)
+    StderrSink sink;
+    DiagnosisSession session(CheckProgram::DataFolder{dataDir}, sink);
+    if (session.TerminationRequested()) return kExitDataError;  // the report is printed
+    session.SetMatchModeOverride(o.mode);
+    if (!o.quiet && !session.Engine().PostalData().note.empty())
+      PrintError(session.Engine().PostalData().note);
+    if (!session.Apply(settings) && !o.quiet)
       PrintError(std::string("business codes: no ") + kBusinessCodesName + " in " +
                  dataDir.string() + ", codes are looked up in the postal data only");
+
+    const std::unique_ptr<ExportTarget> target = OpenTarget(o);
+    ProgressBar bar;
+    RunCallbacks callbacks;
+    callbacks.keepGoing = [] { return interruptSignal == 0; };
+    if (!o.quiet && ::isatty(STDERR_FILENO) == 1) {
+      callbacks.progress = [&bar](size_t done, size_t size) {
+        if (size > 0) bar.Show(static_cast<int>(std::min<size_t>(done, size) * 100 / size));
+      };
+    }
+    ExportWriter writer(*target, book->Text(), FormFor(o, settings));
+    RunResult result;
+    try {
+      result = session.Run(nullptr, *book, o.map, o.header, o.exportChoice, writer, callbacks,
+                           o.jobs > 0 ? o.jobs : UsableCores());
+    } catch (...) {
+      bar.Clear();
+      throw;
+    }
+    bar.Clear();
+    // An interrupted run ends quietly: the caller ends by the signal once we have cleaned up.
+    if (result.end == RunEnd::Cancelled) return kExitDataError;
+    if (result.end != RunEnd::Completed) throw Stop{EndLine(o, result)};
+    if (!o.quiet) {
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+      PrintSummary(result, book->Text(), took.count());
+    }
+    return kExitCompleted;
+  } catch (const Stop& stop) {
+    PrintError(stop.text);
   } catch (const PlatformError& e) {
     PrintError(Cp932ToUtf8(e.what()));
-    return kExitDataError;
+  } catch (const ExportWriteError& e) {
+    PrintError(Cp932ToUtf8(e.what()));
   }
-
-  if (std::string problem = output.Open(o); !problem.empty()) {
-    PrintError(problem);
-    return kExitDataError;
-  }
-  const bool showProgress = !o.quiet && ::isatty(STDERR_FILENO) == 1;
-  ProgressBar bar;
-  RunCallbacks callbacks;
-  callbacks.keepGoing = [] { return interruptSignal == 0; };
-  if (showProgress) {
-    callbacks.progress = [&bar](size_t done, size_t size) {
-      if (size > 0) bar.Show(static_cast<int>(std::min<size_t>(done, size) * 100 / size));
-    };
-  }
-  ExportStream stream;
-  stream.choice = o.exportChoice;
-  stream.columns = columns;
-  // The book's encoding is known once its first piece is read, before anything is encoded. A cp932
-  // book's export in cp932 is the text as it is.
-  const BookText& text = book->Text();
-  const BookReader& reader = *book;
-  stream.encode = [&](std::string& piece) {
-    const ExportEncoding encoding = OutputEncodingFor(o, text);
-    if (encoding != ExportEncoding::Cp932 || reader.PiecesDecoded())
-      piece = EncodeExportText(piece, encoding, text);
-  };
-  // The title goes out with the first records, so a book that fails in its first piece writes
-  // nothing at all.
-  bool titlePending = o.title == TitleLine::Include;
-  auto writeTitle = [&] {
-    if (titlePending) output.Write(titleFor(text));
-    titlePending = false;
-  };
-  stream.write = [&](std::string_view piece) {
-    writeTitle();
-    output.Write(piece);
-  };
-
-  RunResult result;
-  try {
-    result = RunDiagnosisStreamed(program, nullptr, *book, o.map, o.header, stream, callbacks,
-                                  o.jobs > 0 ? o.jobs : UsableCores());
-    bar.Clear();
-    if (result.end == RunEnd::Completed) {
-      writeTitle();
-      output.Commit();
-    }
-  } catch (const OutputError& e) {
-    bar.Clear();
-    PrintError(e.text);
-    return kExitDataError;
-  }
-
-  const std::string where = bookName + ": record line " + std::to_string(result.lineIndex + 1);
-  switch (result.end) {
-    case RunEnd::Completed:
-      break;
-    case RunEnd::FormatError:
-      PrintError(where + ": CSVファイル内の書式に誤りがあるようです！確認してください。");
-      return kExitDataError;
-    case RunEnd::ExceptionMarker:
-      PrintError(where + ": 例外が発生したため、アプリケーションを強制終了します！");
-      return kExitDataError;
-    case RunEnd::ReadError:
-      try {
-        std::rethrow_exception(result.failure);
-      } catch (const std::exception& e) {
-        PrintError(Cp932ToUtf8(e.what()));
-      }
-      return kExitDataError;
-    case RunEnd::Cancelled:  // interrupted: the caller ends by the signal once we have cleaned up
-      return kExitDataError;
-  }
-
-  if (!o.quiet) {
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-    PrintSummary(result, text, took.count());
-  }
-  return kExitCompleted;
+  return kExitDataError;
 }
 
 }  // namespace norven

@@ -8,14 +8,11 @@
 #include "addressbook/BookEncoding.h"
 #include "addressbook/ColumnMap.h"
 #include "engine/MatchModeFile.h"
+#include "run/Export.h"
 
 namespace norven {
 
 enum class OutputEncoding { Cp932, Utf8 };
-
-// The export's title line: written first (as in the export file), left out, or written alone (so
-// that pieces of a book checked apart give, concatenated, exactly the output of one run).
-enum class TitleLine { Include, Omit, Only };
 
 // What norven-check was asked to do.
 struct CheckOptions {

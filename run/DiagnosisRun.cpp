@@ -1,7 +1,5 @@
 #include "run/DiagnosisRun.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -425,13 +423,6 @@ RunResult Stopped(RunResult&& result) {
 }
 
 }  // namespace
-
-size_t UsableCores() {
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable& lines,
                        const ColumnMap& map, bool headerLine, const RunCallbacks& callbacks,

@@ -55,9 +55,6 @@ struct ExportStream {
   std::function<void(std::string_view piece)> write;
 };
 
-// The cores this process may run on (at least 1): the default number of jobs.
-size_t UsableCores();
-
 // Checks every record line (the first one skipped when it is a header) with the engine and builds
 // the result table. The match setting and the prefecture data are taken once for the run. With
 // jobs > 1 that many threads check records at once; the table is the same whatever the number.

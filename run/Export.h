@@ -21,6 +21,10 @@ enum class ExportEncoding { Cp932, Utf8, Utf8WithMark };
 
 ExportEncoding ExportEncodingFor(const BookText& book);
 
+// The export's title line: written first (as in the export file), left out, or written alone (so
+// that pieces of a book checked apart give, concatenated, exactly the output of one run).
+enum class TitleLine { Include, Omit, Only };
+
 // The bytes a file in that encoding starts with: the UTF-8 byte-order mark, or nothing.
 std::string_view ExportMark(ExportEncoding encoding);
 

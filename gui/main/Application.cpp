@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "engine/CheckProgram.h"
+#include "run/DiagnosisSession.h"
 #include "engine/PostalDataFile.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
@@ -37,8 +38,9 @@ Application::Application(std::filesystem::path folder, MessageSink& sink) {
     if (loopRunning_) QCoreApplication::exit(0);
   });
   result_ = std::make_unique<TResultForm>(sink);
-  progress_ = std::make_unique<TProgressForm>(folder, sink, *main_, *result_);
-  if (progress_->TerminationRequested()) {
+  session_ = std::make_unique<DiagnosisSession>(folder, sink);
+  progress_ = std::make_unique<TProgressForm>(*session_, sink, *main_, *result_);
+  if (session_->TerminationRequested()) {
     // The exception report has been shown; nothing else is made, the program ends.
     preparationFailed_ = true;
     return;
@@ -49,15 +51,17 @@ Application::Application(std::filesystem::path folder, MessageSink& sink) {
   about_ = std::make_unique<TAboutBox>(folder, sink, closeRequest, mainForm);
   main_->AttachWindows(progress_.get(), options_.get(), about_.get());
   // Both editions of the postal data in data/: say which one is read.
-  if (!progress_->Program().PostalData().note.empty())
+  if (!session_->Engine().PostalData().note.empty())
     sink.Show(nullptr, BothEditionsMessage(), Sjis("情報"), mb::kInformation);
 }
 
 Application::~Application() {
-  // Dialogs first; the progress window (and with it the work folder) before the windows it uses.
+  // Dialogs first; the progress window and the session (and with it the work folder) before the
+  // windows they use.
   about_.reset();
   options_.reset();
   progress_.reset();
+  session_.reset();
   result_.reset();
   main_.reset();
 }

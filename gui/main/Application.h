@@ -11,6 +11,7 @@ class QApplication;
 
 namespace norven {
 
+class DiagnosisSession;
 class TAboutBox;
 class TMainForm;
 class TOptionForm;
@@ -18,14 +19,14 @@ class TProgressForm;
 class TResultForm;
 
 // The program's windows from start-up to exit. Construction creates them hidden, in order: the
-// main window, the progress window (which prepares the postal data), the results window, the
-// options dialog and the About box. The results window is made just before the progress window,
-// which needs it; making it shows nothing, so the user sees the same order of events.
+// main window, the results window, the diagnosis session (which prepares the postal data), the
+// progress window, the options dialog and the About box. Making the results window shows nothing,
+// so the user sees the same order of events.
 class Application {
  public:
   // folder: where data/ and help/ lie. Needs a QApplication.
   Application(std::filesystem::path folder, MessageSink& sink);
-  // Destroys the windows; the progress window's CheckProgram removes its work folder.
+  // Destroys the windows; the session's engine removes its work folder.
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -40,6 +41,7 @@ class Application {
 
   TMainForm* MainForm() const { return main_.get(); }
   TProgressForm* ProgressForm() const { return progress_.get(); }
+  DiagnosisSession* Session() const { return session_.get(); }
   TResultForm* ResultForm() const { return result_.get(); }
   TOptionForm* OptionForm() const { return options_.get(); }
   TAboutBox* AboutBox() const { return about_.get(); }
@@ -49,6 +51,7 @@ class Application {
   bool loopRunning_ = false;
   std::unique_ptr<TMainForm> main_;
   std::unique_ptr<TResultForm> result_;
+  std::unique_ptr<DiagnosisSession> session_;
   std::unique_ptr<TProgressForm> progress_;
   std::unique_ptr<TOptionForm> options_;
   std::unique_ptr<TAboutBox> about_;

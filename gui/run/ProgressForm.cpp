@@ -10,8 +10,6 @@
 #include <QShowEvent>
 #include <QWindowStateChangeEvent>
 
-#include "engine/CheckProgram.h"
-#include "engine/ExtraSettings.h"
 #include "gui/common/QtText.h"
 #include "gui/common/UiFont.h"
 #include "gui/run/ResultForm.h"
@@ -19,14 +17,14 @@
 #include "gui/run/RunHost.h"
 #include "platform/ExceptionReport.h"
 #include "platform/Sjis.h"
+#include "platform/UsableCores.h"
 #include "run/DiagnosisRun.h"
+#include "run/DiagnosisSession.h"
 #include "run/ResultRow.h"
 
 namespace norven {
 
-namespace {}  // namespace
-
-TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& sink, RunHost& host,
+TProgressForm::TProgressForm(DiagnosisSession& session, MessageSink& sink, RunHost& host,
                              TResultForm& results, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -34,7 +32,8 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
       sink_(sink),
       host_(host),
       results_(results),
-      jobs_(UsableCores()) {
+      jobs_(UsableCores()),
+      session_(session) {
   setObjectName(QStringLiteral("ProgressForm"));
   setWindowTitle(FromUtf8("処理中..."));
   setFont(UiFont(12));
@@ -62,16 +61,10 @@ TProgressForm::TProgressForm(const std::filesystem::path& folder, MessageSink& s
   Button1->setAutoDefault(false);
   connect(Button1, &QPushButton::clicked, this, &TProgressForm::Button1Click);
 
-  program_ = std::make_unique<CheckProgram>(folder, sink);
-  dataFolder_ = folder / "data";
-  program_->SetPendingEventsHook([this] { LetPendingEventsRun(); });
+  session_.Engine().SetPendingEventsHook([this] { LetPendingEventsRun(); });
 }
 
-TProgressForm::~TProgressForm() = default;
-
-CheckProgram& TProgressForm::Program() { return *program_; }
-
-bool TProgressForm::TerminationRequested() const { return program_->TerminationRequested(); }
+TProgressForm::~TProgressForm() { session_.Engine().SetPendingEventsHook({}); }
 
 void TProgressForm::PrepareRun(int maximum) {
   Label1->setText(QStringLiteral("0%"));
@@ -173,9 +166,7 @@ void TProgressForm::RunDiagnosis() {
   // The settings beyond the match mode apply from this run on. A damaged settings.dat stops the
   // run with its message; the user can mend or delete the file and run again.
   try {
-    const ExtraSettings settings = ExtraSettingsFile(dataFolder_).Read();
-    program_->SetBusinessCodes(settings.businessCodes);
-    program_->SetTolerant(settings.tolerant);
+    session_.Apply(ReadRunSettings(session_.DataFolder()));
   } catch (...) {
     ReportCurrentException(sink_, owner, ReportTail::Abort);
     return;
@@ -185,9 +176,9 @@ void TProgressForm::RunDiagnosis() {
   LineTable table;
   try {
     results_.DropRowsIfClosed();
-    RunResult result = norven::RunDiagnosis(*program_, owner, host_.GetRecordLines(),
-                                            host_.GetColumnMap(), host_.HeaderOptionTicked(),
-                                            callbacks, jobs_, host_.GetBookText().Encoding());
+    RunResult result = session_.Run(owner, host_.GetRecordLines(), host_.GetBookText().Encoding(),
+                                    host_.GetColumnMap(), host_.HeaderOptionTicked(), callbacks,
+                                    jobs_);
     end = result.end;
     table = std::move(result.table);
   } catch (...) {
@@ -199,8 +190,7 @@ void TProgressForm::RunDiagnosis() {
     switch (end) {
       case RunEnd::Completed:
         results_.SetResultTable(std::move(table), host_.GetBookText(),
-                                program_->Tolerant() ? ResultTableModel::kMostColumns
-                                                     : ResultTableModel::kColumns);
+                                static_cast<int>(session_.Columns()));
         if (QWidget* main = host_.MainWindow(); main != nullptr && main->isHidden()) main->show();
         if (results_.isMinimized()) results_.FormShow();
         results_.show();
@@ -210,21 +200,15 @@ void TProgressForm::RunDiagnosis() {
       case RunEnd::Cancelled:
         break;
       case RunEnd::ReadError:  // streamed runs only; a list is never read
-      case RunEnd::FormatError: {
-        static const std::string text =
-            Sjis("CSVファイル内の書式に誤りがあるようです！確認してください。");
-        sink_.Show(owner, text, errorCaption, mb::kError);
+      case RunEnd::FormatError:
+        sink_.Show(owner, RunEndMessage(end), errorCaption, mb::kError);
         host_.ResetAddressBook();
         break;
-      }
-      case RunEnd::ExceptionMarker: {
-        static const std::string text =
-            Sjis("例外が発生したため、アプリケーションを強制終了します！");
-        sink_.Show(owner, text, errorCaption, mb::kError);
+      case RunEnd::ExceptionMarker:
+        sink_.Show(owner, RunEndMessage(end), errorCaption, mb::kError);
         runState_ = RunState::Ready;
         host_.RequestClose();
         break;
-      }
     }
   } catch (...) {
     // Handing over the results or a message box failed: nothing more can be done for this run.

@@ -16,21 +16,18 @@ class QPushButton;
 
 namespace norven {
 
-class CheckProgram;
+class DiagnosisSession;
 class RunHost;
 class TResultForm;
 
-// The progress window "処理中...": owns the program's one CheckProgram (built when the window is
-// created) and runs a diagnosis on its first activation after ResetRunState.
+// The progress window "処理中...": runs a diagnosis of the session on its first activation after
+// ResetRunState, and lets window events run between records while it goes on.
 class TProgressForm : public QDialog {
   Q_OBJECT
  public:
-  TProgressForm(const std::filesystem::path& folder, MessageSink& sink, RunHost& host,
-                TResultForm& results, QWidget* parent = nullptr);
+  TProgressForm(DiagnosisSession& session, MessageSink& sink, RunHost& host, TResultForm& results,
+                QWidget* parent = nullptr);
   ~TProgressForm() override;
-
-  CheckProgram& Program();
-  bool TerminationRequested() const;  // preparing the postal data failed
 
   // Continue1Execute: Label1 "0%", bar 0..maximum at 0.
   void PrepareRun(int maximum);
@@ -90,8 +87,7 @@ class TProgressForm : public QDialog {
   std::chrono::milliseconds eventInterval_{40};
   std::size_t jobs_;
   QElapsedTimer sinceEvents_;
-  std::unique_ptr<CheckProgram> program_;
-  std::filesystem::path dataFolder_;  // settings.dat is read there when a run starts
+  DiagnosisSession& session_;
 };
 
 }  // namespace norven

@@ -23,6 +23,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "run/Export.h"
+#include "run/ExportWriter.h"
 #include "gui/run/ResultWindowSizing.h"
 
 namespace norven {
@@ -282,14 +283,14 @@ void TResultForm::Button1Click() {
   };
   std::string created;
   try {
-    const std::vector<std::string> lines =
-        BuildExportLines(ResultLines(), ComboBox1->currentIndex(),
-                         static_cast<size_t>(model_->Columns()));
-    const std::filesystem::path path = WriteExportFile(DesktopFolder(), lines, model_->Book());
+    const std::unique_ptr<ExportFile> file = ExportFile::OpenInFolder(DesktopFolder());
+    ExportWriter writer(*file, model_->Book(), {static_cast<size_t>(model_->Columns())});
+    WriteExportRows(ResultLines(), ComboBox1->currentIndex(), writer);
+    writer.Finish();
     ResetExportChoice();
-    created = Utf8ToCp932(path.filename().string());
+    created = Utf8ToCp932(file->Path().filename().string());
   } catch (...) {
-    // WriteExportFile leaves no partial file behind; the choice stays so the user can retry.
+    // An export file that is not finished is removed; the choice stays so the user can retry.
     static const std::string text =
         Sjis("作成しようとしたファイルのエクスポートエラーが発生しました！");
     static const std::string caption = Sjis("エラー");

@@ -22,6 +22,7 @@
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "platform/PlatformError.h"
+#include "run/DiagnosisSession.h"
 #include "tests/gui/Controls.h"
 #include "tests/gui/main/MainWindowFixture.h"
 #include "tests/gui/main/MainWindowTests.h"
@@ -624,8 +625,9 @@ class MainWindowTest : public QObject {
                S("99999,\"999  \",\"9990001\",\"ﾐﾎﾝｹﾝ\",\"ﾐﾎﾝｼ\",\"ﾐﾎﾝﾁｮｳ\",\"見本県\",\"見本市\","
                  "\"見本町\",0,0,0,0,0,0\r\n"));
     TResultForm results(fx.sink);
-    TProgressForm progress(fx.dir.path(), fx.sink, f, results);
-    QVERIFY(!progress.TerminationRequested());
+    DiagnosisSession session(fx.dir.path(), fx.sink);
+    QVERIFY(!session.TerminationRequested());
+    TProgressForm progress(session, fx.sink, f, results);
     f.AttachWindows(&progress, nullptr, nullptr);
 
     Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));

@@ -6,6 +6,7 @@
 
 #include "engine/CheckProgram.h"
 #include "gui/run/ProgressForm.h"
+#include "run/DiagnosisSession.h"
 #include "gui/run/ResultForm.h"
 #include "gui/dialogs/AboutBox.h"
 #include "gui/main/Application.h"
@@ -64,7 +65,7 @@ class StartupTest : public QObject {
       {
         Application app(dir.path(), sink);
         QVERIFY2(app.Terminated(), c.what);
-        work = app.ProgressForm()->Program().WorkFolder();
+        work = app.Session()->Engine().WorkFolder();
         QCOMPARE(app.Run(), 0);  // returns at once: no event loop, no window shown
         QVERIFY(!app.MainForm()->isVisible());
         QVERIFY(app.OptionForm() == nullptr && app.AboutBox() == nullptr);
@@ -91,7 +92,7 @@ class StartupTest : public QObject {
     {
       Application app(dir.path(), sink);
       QVERIFY(!app.Terminated());
-      work = app.ProgressForm()->Program().WorkFolder();
+      work = app.Session()->Engine().WorkFolder();
       QVERIFY(!work.empty() && std::filesystem::is_directory(work));  // the prepared postal data
       const QWidget* windows[] = {app.MainForm(), app.ProgressForm(), app.ResultForm(),
                                   app.OptionForm(), app.AboutBox()};

@@ -27,7 +27,8 @@ RunFixture::RunFixture(const std::filesystem::path& dataFolder) {
   } else {
     std::filesystem::create_symlink(dataFolder / "data/KEN_ALL.CSV", dir / "data/KEN_ALL.CSV");
   }
-  progress = std::make_unique<TProgressForm>(dir.path(), sink, host, results);
+  session = std::make_unique<DiagnosisSession>(dir.path(), sink);
+  progress = std::make_unique<TProgressForm>(*session, sink, host, results);
   host.main.show();
 }
 

@@ -10,6 +10,7 @@
 #include "gui/run/ResultForm.h"
 #include "gui/run/RunHost.h"
 #include "platform/LineTable.h"
+#include "run/DiagnosisSession.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven::test {
@@ -64,6 +65,7 @@ class RunFixture {
   RecordingSink sink;
   FakeHost host;
   TResultForm results{sink};
+  std::unique_ptr<DiagnosisSession> session;
   std::unique_ptr<TProgressForm> progress;
 };
 

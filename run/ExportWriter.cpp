@@ -1,0 +1,113 @@
+#include "run/ExportWriter.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/CommaFields.h"
+#include "platform/PlatformError.h"
+#include "platform/Sjis.h"
+#include "platform/StandardOutput.h"
+
+namespace norven {
+
+ExportFile::ExportFile(std::unique_ptr<NewFile> file, std::filesystem::path path)
+    : file_(std::move(file)), path_(std::move(path)) {}
+
+std::unique_ptr<ExportFile> ExportFile::Open(const std::filesystem::path& path, bool replace) {
+  std::unique_ptr<NewFile> file;
+  try {
+    file = replace ? NewFile::Replacing(path) : NewFile::Create(path);
+  } catch (const PlatformError& e) {
+    throw ExportWriteError(e.what());
+  }
+  if (!file) return nullptr;
+  return std::unique_ptr<ExportFile>(new ExportFile(std::move(file), path));
+}
+
+std::unique_ptr<ExportFile> ExportFile::OpenInFolder(const std::filesystem::path& folder) {
+  // Each name is created exclusively: a name taken by a file, a folder or anything else, even one
+  // that appears while we look, moves on to the next number.
+  for (int n = 1; n < std::numeric_limits<int>::max(); ++n)
+    if (auto file = Open(folder / ExportFileName(n), false)) return file;
+  throw ExportWriteError(Sjis("エクスポートファイルの名前が尽きました。"));
+}
+
+void ExportFile::Write(std::string_view bytes) {
+  try {
+    file_->Write(bytes);
+  } catch (const PlatformError& e) {
+    throw ExportWriteError(e.what());
+  }
+}
+
+void ExportFile::Commit() {
+  try {
+    file_->Commit();
+  } catch (const PlatformError& e) {
+    throw ExportWriteError(e.what());
+  }
+}
+
+void ExportToStandardOutput::Write(std::string_view bytes) {
+  try {
+    WriteToStandardOutput(bytes);
+  } catch (const PlatformError& e) {
+    throw ExportWriteError(e.what());
+  }
+}
+
+ExportWriter::ExportWriter(ExportTarget& target, const BookText& book, ExportForm form)
+    : target_(target), book_(book), form_(form), titleDue_(form.title != TitleLine::Omit) {}
+
+ExportEncoding ExportWriter::Encoding() const {
+  return form_.encoding.value_or(ExportEncodingFor(book_));
+}
+
+void ExportWriter::Encode(std::string& lines) const {
+  const ExportEncoding encoding = Encoding();
+  // A cp932 or UTF-16 book's text is plain cp932: its cp932 export is the text as it is.
+  if (encoding == ExportEncoding::Cp932 && book_.Encoding() != BookEncoding::Utf8) return;
+  lines = EncodeExportText(lines, encoding, book_);
+}
+
+void ExportWriter::WriteTitleIfDue() {
+  if (!titleDue_) return;
+  titleDue_ = false;
+  std::string title = ExportHeaderLine(form_.columns) + "\r\n";
+  Encode(title);
+  target_.Write(std::string(ExportMark(Encoding())) + title);
+}
+
+void ExportWriter::WriteEncoded(std::string_view bytes) {
+  WriteTitleIfDue();
+  if (!bytes.empty()) target_.Write(bytes);
+}
+
+void ExportWriter::Write(std::string_view lines) {
+  std::string bytes(lines);
+  Encode(bytes);
+  WriteEncoded(bytes);
+}
+
+void ExportWriter::Finish() {
+  WriteTitleIfDue();
+  target_.Commit();
+}
+
+void WriteExportRows(const LineTable& resultTable, int choice, ExportWriter& writer) {
+  constexpr size_t kPieceBytes = 1 << 20;
+  std::string piece;
+  piece.reserve(kPieceBytes + 1024);
+  CommaFields fields;
+  for (size_t r = 1; r < resultTable.size(); ++r) {
+    if (!AppendExportLine(piece, resultTable[r], choice, fields, writer.Columns())) continue;
+    piece.append("\r\n");
+    if (piece.size() >= kPieceBytes) {
+      writer.Write(piece);
+      piece.clear();
+    }
+  }
+  if (!piece.empty()) writer.Write(piece);
+}
+
+}  // namespace norven
