@@ -12,6 +12,7 @@
 #include "platform/CommaFields.h"
 #include "addressbook/AddressBook.h"
 #include "run/DiagnosisRun.h"
+#include "run/ExportWriter.h"
 #include "run/Export.h"
 #include "run/ResultRow.h"
 
@@ -64,7 +65,19 @@ int main(int argc, char** argv) {
   lines = norven::LineTable();
   const double freeLines = Since(t);
 
-  std::string text = norven::BuildExportText(result.table, 1);
+  std::string text;
+  {
+    struct InMemory : norven::ExportTarget {
+      explicit InMemory(std::string& to) : to(to) {}
+      void Write(std::string_view bytes) override { to.append(bytes); }
+      void Commit() override {}
+      std::string& to;
+    } target(text);
+    const norven::BookText book;
+    norven::ExportWriter writer(target, book, {});
+    norven::WriteExportRows(result.table, 1, writer);
+    writer.Finish();
+  }
   const double exportText = Since(t);
 
   std::ofstream(argv[3], std::ios::binary)

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 #include "platform/CommaFields.h"
 #include "engine/Verdict.h"
-#include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/ByteScan.h"
-#include "platform/NewFile.h"
 #include "run/ResultRow.h"
 
 namespace norven {
@@ -199,42 +196,6 @@ std::string QuoteExportLine(std::string_view row, size_t columns) {
   return out;
 }
 
-std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choice,
-                                          size_t columns) {
-  std::vector<std::string> lines = {ExportHeaderLine(columns)};
-  CommaFields fields;
-  std::string line;
-  for (size_t r = 1; r < resultTable.size(); ++r) {
-    line.clear();
-    if (AppendExportLine(line, resultTable[r], choice, fields, columns)) lines.push_back(line);
-  }
-  return lines;
-}
-
-std::string BuildExportText(const LineTable& resultTable, int choice, size_t columns) {
-  std::string text;
-  text.reserve(static_cast<size_t>(resultTable.Bytes()) + 2 * resultTable.size() + 128);
-  WriteExportText(resultTable, choice, 1 << 20,
-                  [&text](std::string_view piece) { text.append(piece); }, columns);
-  return text;
-}
-
-void WriteExportText(const LineTable& resultTable, int choice, size_t pieceBytes,
-                     const std::function<void(std::string_view)>& write, size_t columns) {
-  std::string piece = ExportHeaderLine(columns) + "\r\n";
-  piece.reserve(std::min<size_t>(pieceBytes, 1 << 22) + 1024);
-  CommaFields fields;
-  for (size_t r = 1; r < resultTable.size(); ++r) {
-    if (!AppendExportLine(piece, resultTable[r], choice, fields, columns)) continue;
-    piece.append("\r\n");
-    if (piece.size() >= pieceBytes) {
-      write(piece);
-      piece.clear();
-    }
-  }
-  if (!piece.empty()) write(piece);
-}
-
 std::string ExportFileName(int n) {
   if (n <= 1) return "ノルヴェンエクスポートファイル.csv";
   return "ノルヴェンエクスポートファイル(" + std::to_string(n) + ").csv";
@@ -251,22 +212,6 @@ std::string_view ExportMark(ExportEncoding encoding) {
 std::string EncodeExportText(std::string_view cp932, ExportEncoding encoding,
                              const BookText& book) {
   return encoding == ExportEncoding::Cp932 ? book.ToCp932(cp932) : book.ToUtf8(cp932);
-}
-
-std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& lines,
-                                      const BookText& book) {
-  std::string text;
-  for (const auto& line : lines) text.append(line).append("\r\n");
-  const ExportEncoding encoding = ExportEncodingFor(book);
-  const std::string bytes = std::string(ExportMark(encoding)) + EncodeExportText(text, encoding, book);
-  // Each name is created exclusively: a name taken by a file, a folder or anything else, even one
-  // that appears while we look, moves on to the next number.
-  for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
-    const std::filesystem::path path = folder / ExportFileName(n);
-    if (WriteNewFile(path, bytes)) return path;
-  }
-  throw PlatformError(kFileWriteError, Sjis("エクスポートファイルの名前が尽きました。"));
 }
 
 }  // namespace norven

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,31 +63,8 @@ bool AppendRecordExportLine(std::string& out, std::string_view exportFront,
                             std::string_view outcome, int choice, CommaFields& fields,
                             size_t columns = kResultColumns);
 
-// The export file's lines: the header, then every result row (table line 1 on) whose verdict the
-// choice takes, quoted. Empty fields stay empty.
-std::vector<std::string> BuildExportLines(const LineTable& resultTable, int choice,
-                                          size_t columns = kResultColumns);
-
-// The same lines as the export file's bytes: each line followed by CR LF.
-std::string BuildExportText(const LineTable& resultTable, int choice,
-                            size_t columns = kResultColumns);
-
-// The same bytes handed to write in pieces of about pieceBytes (whole lines), so that a large
-// export never needs its whole text in memory.
-void WriteExportText(const LineTable& resultTable, int choice, size_t pieceBytes,
-                     const std::function<void(std::string_view)>& write,
-                     size_t columns = kResultColumns);
-
 // File name of the n-th export (UTF-8): n = 1 "ノルヴェンエクスポートファイル.csv", then
 // "ノルヴェンエクスポートファイル(n).csv".
 std::string ExportFileName(int n);
-
-// Writes the lines (cp932, each followed by CR LF) to a new file in folder under the first free
-// export name, in the export encoding of the book (cp932 without a mark by default); never
-// overwrites. A failed write removes its partial file. Returns the created path. Throws
-// PlatformError.
-std::filesystem::path WriteExportFile(const std::filesystem::path& folder,
-                                      const std::vector<std::string>& lines,
-                                      const BookText& book = BookText());
 
 }  // namespace norven

@@ -10,6 +10,7 @@
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
 #include "run/ResultRow.h"
+#include "tests/run/ExportReference.h"
 #include "tests/run/PostalFixture.h"
 #include "tests/support/TestSupport.h"
 

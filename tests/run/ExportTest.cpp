@@ -3,6 +3,8 @@
 #include "platform/CommaFields.h"
 #include "platform/PlatformError.h"
 #include "run/Export.h"
+#include "run/ExportWriter.h"
+#include "tests/run/ExportReference.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TestSupport.h"
 
@@ -237,49 +239,93 @@ TEST(ExportFileName, NumberedFromTwo) {
   EXPECT_EQ(ExportFileName(13), "ノルヴェンエクスポートファイル(13).csv");
 }
 
-class WriteExportFileTest : public ::testing::Test {
+// The results window's export: a new file in the folder under the first free export name,
+// written by the export writer.
+std::filesystem::path Export(const std::filesystem::path& folder, const std::string& rows,
+                             const BookText& book = BookText()) {
+  const std::unique_ptr<ExportFile> file = ExportFile::OpenInFolder(folder);
+  ExportWriter writer(*file, book, {});
+  writer.Write(rows);
+  writer.Finish();
+  return file->Path();
+}
+
+class ExportFileTest : public ::testing::Test {
  protected:
   std::filesystem::path Name(int n) { return desktop_ / ExportFileName(n); }
   test::TempDir desktop_;
-  const V lines_ = {ExportHeaderLine(), S("山田 太郎,,1,,,,,？,住所変換エラー！")};
+  const std::string rows_ = S("山田 太郎,,1,,,,,？,住所変換エラー！\r\n");
 };
 
-TEST_F(WriteExportFileTest, Cp932WithCrLfAndNoMark) {
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(1));
-  EXPECT_EQ(test::ReadBytes(Name(1)), lines_[0] + "\r\n" + lines_[1] + "\r\n");
+TEST_F(ExportFileTest, Cp932WithCrLfAndNoMark) {
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(1));
+  EXPECT_EQ(test::ReadBytes(Name(1)), ExportHeaderLine() + "\r\n" + rows_);
 }
 
-TEST_F(WriteExportFileTest, TakesTheFirstFreeNumber) {
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(1));
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(2));
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(3));
+// A UTF-8 book's export is UTF-8 with a mark, title included, its own characters as read.
+TEST_F(ExportFileTest, Utf8BookGivesUtf8WithAMark) {
+  BookText book(BookEncoding::Utf8);
+  const std::string rows = book.Decode("𠮷田,,1,,,,,？,住所変換エラー！\r\n");
+  Export(desktop_.path(), rows, book);
+  EXPECT_EQ(test::ReadBytes(Name(1)), "\xEF\xBB\xBF" + U(ExportHeaderLine()) +
+                                          "\r\n𠮷田,,1,,,,,？,住所変換エラー！\r\n");
+}
+
+TEST_F(ExportFileTest, TakesTheFirstFreeNumber) {
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(1));
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(2));
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(3));
   std::filesystem::remove(Name(2));
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(2));
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(2));
 }
 
-TEST_F(WriteExportFileTest, NeverReplacesAFileAFolderOrALink) {
+TEST_F(ExportFileTest, NeverReplacesAFileAFolderOrALink) {
   test::WriteBytes(Name(1), "earlier export");
   std::filesystem::create_directory(Name(2));
   std::filesystem::create_symlink(desktop_ / "nowhere.csv", Name(3));  // dangling
-  EXPECT_EQ(WriteExportFile(desktop_.path(), lines_), Name(4));
+  EXPECT_EQ(Export(desktop_.path(), rows_), Name(4));
   EXPECT_EQ(test::ReadBytes(Name(1)), "earlier export");
   EXPECT_TRUE(std::filesystem::is_directory(Name(2)));
   EXPECT_FALSE(std::filesystem::exists(desktop_ / "nowhere.csv"));
 }
 
-TEST_F(WriteExportFileTest, FolderThatCannotTakeFilesFails) {
-  EXPECT_THROW(WriteExportFile(desktop_ / "no such folder", lines_), PlatformError);
+TEST_F(ExportFileTest, FolderThatCannotTakeFilesFails) {
+  EXPECT_THROW(Export(desktop_ / "no such folder", rows_), ExportWriteError);
   test::WriteBytes(desktop_ / "plain file", "");
-  EXPECT_THROW(WriteExportFile(desktop_ / "plain file", lines_), PlatformError);
+  EXPECT_THROW(Export(desktop_ / "plain file", rows_), ExportWriteError);
 }
 
-TEST_F(WriteExportFileTest, FailedWriteLeavesNoPartialFile) {
+TEST_F(ExportFileTest, FailedWriteLeavesNoPartialFile) {
   {
     const test::FileSizeLimit limit(16);
-    EXPECT_THROW(WriteExportFile(desktop_.path(), lines_), PlatformError);
+    EXPECT_THROW(Export(desktop_.path(), rows_), ExportWriteError);
   }
   EXPECT_FALSE(std::filesystem::exists(Name(1)));
   EXPECT_TRUE(std::filesystem::is_empty(desktop_.path()));
+}
+
+// The title goes out with the first lines or at the end: a run that stops before writes nothing.
+TEST(ExportWriterTest, TitleWithTheFirstLinesOrAtTheEnd) {
+  struct Recording : ExportTarget {
+    void Write(std::string_view bytes) override { written.append(bytes); }
+    void Commit() override { committed = true; }
+    std::string written;
+    bool committed = false;
+  };
+  const BookText book;
+  for (TitleLine title : {TitleLine::Include, TitleLine::Omit, TitleLine::Only}) {
+    Recording target;
+    {
+      ExportWriter writer(target, book, {kTolerantResultColumns, title});
+    }
+    EXPECT_EQ(target.written, "");  // never finished
+    ExportWriter writer(target, book, {kTolerantResultColumns, title});
+    writer.Finish();
+    const std::string expected =
+        title == TitleLine::Omit ? "" : ExportHeaderLine(kTolerantResultColumns) + "\r\n";
+    EXPECT_EQ(target.written, expected);
+    EXPECT_TRUE(target.committed);
+  }
 }
 
 }  // namespace
