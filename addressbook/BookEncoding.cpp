@@ -1,13 +1,21 @@
 #include "addressbook/BookEncoding.h"
 
+#include "platform/TextFile.h"
 #include "platform/Utf8.h"
 
 namespace norven {
 
 DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete) {
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {BookEncoding::Utf8, 3};
-  if (bytes.substr(0, 2) == "\xFF\xFE") return {BookEncoding::Utf16LE, 2};
-  if (bytes.substr(0, 2) == "\xFE\xFF") return {BookEncoding::Utf16BE, 2};
+  switch (const ByteOrderMark mark = ByteOrderMarkOf(bytes); mark.encoding) {
+    case TextEncoding::Utf8:
+      return {BookEncoding::Utf8, mark.length};
+    case TextEncoding::Utf16LE:
+      return {BookEncoding::Utf16LE, mark.length};
+    case TextEncoding::Utf16BE:
+      return {BookEncoding::Utf16BE, mark.length};
+    case TextEncoding::Cp932:
+      break;
+  }
   switch (wanted) {
     case InputEncoding::Cp932:
       return {BookEncoding::Cp932, 0};

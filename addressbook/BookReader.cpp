@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/FileError.h"
 #include "platform/Cp932.h"
 #include "platform/PlatformError.h"
 #include "platform/SystemError.h"
@@ -18,9 +19,7 @@ namespace {
 
 [[noreturn]] void ThrowFileError(const char* kind, const char* what,
                                  const std::filesystem::path& path, int err) {
-  throw PlatformError(kind, Utf8ToCp932("ファイル \"") + PathForDisplay(path) + Utf8ToCp932(what) +
-                                Utf8ToCp932("（") + SystemErrorText(err) +
-                                Utf8ToCp932("）"));
+  throw FileError(kind, path, what, err);
 }
 
 // Whether [from, to) of text holds an odd number of quotes.

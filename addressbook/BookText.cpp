@@ -43,7 +43,7 @@ long UserDefinedIndex(std::string_view s, size_t i) {
 
 // Where the cp932 character at s[i] ends.
 size_t NextCp932(std::string_view s, size_t i) {
-  return IsCp932LeadByte(s[i]) && i + 1 < s.size() && IsCp932TrailByte(s[i + 1]) ? i + 2 : i + 1;
+  return i + CharLengthAt(s, i);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "platform/Sjis.h"
+#include "platform/TextFile.h"
 #include "platform/Utf8.h"
 
 namespace norven {
@@ -23,9 +24,7 @@ Head Sniff(const std::filesystem::path& path) {
   std::string head(64 * 1024, '\0');
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   head.resize(static_cast<size_t>(in.gcount()));
-  return {head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") ||
-              head.starts_with("\xFE\xFF"),
-          LooksLikeUtf8(head, in.eof())};
+  return {ByteOrderMarkOf(head).length > 0, LooksLikeUtf8(head, in.eof())};
 }
 
 }  // namespace

@@ -68,8 +68,7 @@ PrefectureTable::Line PrefectureTable::Describe(uint32_t number, const CommaFiel
 
 void PrefectureTable::Parse(std::string bytes) {
   // The work files are written in the form a cp932 text is read in: usually nothing to convert.
-  const bool marked = bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
-                      bytes.starts_with("\xFE\xFF");
+  const bool marked = ByteOrderMarkOf(bytes).length > 0;
   text_ = !marked && IsRoundTripStable(bytes) ? std::move(bytes) : DecodeTextBytes(bytes);
   entries_.clear();
   slots_.clear();

@@ -139,7 +139,7 @@ size_t DecodeOne(std::string_view s, size_t i, char16_t& out) {
     out = static_cast<char16_t>(0xFF61 + (b - 0xA1));
     return 1;
   }
-  if (IsCp932LeadByte(b) && i + 1 < s.size() && IsCp932TrailByte(s[i + 1])) {
+  if (CharLengthAt(s, i) == 2) {
     const char16_t u = Decoder().pair[(b << 8) | static_cast<unsigned char>(s[i + 1])];
     out = u != 0 ? u : kReplacement;  // an undefined pair is one unknown character
     return 2;
@@ -266,7 +266,7 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     if (b >= 0xA1 && b <= 0xDF) {
       u = static_cast<char16_t>(0xFF61 + (b - 0xA1));
       ++i;
-    } else if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(cp932[i + 1])) {
+    } else if (CharLengthAt(cp932, i) == 2) {
       u = pairs[(b << 8) | static_cast<unsigned char>(cp932[i + 1])];
       if (u == 0) u = kReplacement;  // an undefined pair is one unknown character
       i += 2;
@@ -313,7 +313,7 @@ void RoundTripCp932InPlace(std::string& text, size_t* undecodable) {
       ++i;
       continue;
     }
-    if (IsCp932LeadByte(b) && i + 1 < n && IsCp932TrailByte(data[i + 1])) {
+    if (CharLengthAt(text, i) == 2) {
       const unsigned code = (b << 8) | static_cast<unsigned char>(data[i + 1]);
       if (stable[code]) {
         if (o != i) {

@@ -67,4 +67,10 @@ inline bool IsCp932TrailByte(char c) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+// The one cp932 character step: the byte length of the character starting at text[i], 2 for a
+// lead byte followed by a trail byte, else 1 (a lone lead byte is a character of its own).
+inline size_t CharLengthAt(std::string_view text, size_t i) {
+  return IsCp932LeadByte(text[i]) && i + 1 < text.size() && IsCp932TrailByte(text[i + 1]) ? 2 : 1;
+}
+
 }  // namespace norven

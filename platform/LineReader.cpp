@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/FileError.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
@@ -25,14 +26,10 @@ constexpr size_t kPiece = 128 * 1024;
 
 [[noreturn]] void ThrowFileError(const char* kind, const char* what,
                                  const std::filesystem::path& path, int err) {
-  throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) + Sjis("（") +
-                                SystemErrorText(err) + Sjis("）"));
+  throw FileError(kind, path, what, err);
 }
 
-bool StartsWithByteOrderMark(std::string_view bytes) {
-  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") ||
-         bytes.starts_with("\xFE\xFF");
-}
+bool StartsWithByteOrderMark(std::string_view bytes) { return ByteOrderMarkOf(bytes).length > 0; }
 
 // The first CR or LF in [i, size), or size. Sixteen bytes at a time where the processor can.
 size_t NextBreak(const char* data, size_t i, size_t size) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FileError.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
@@ -15,9 +16,7 @@ namespace norven {
 namespace {
 
 [[noreturn]] void ThrowWriteError(const std::filesystem::path& path, int err) {
-  throw PlatformError(kFileWriteError, Sjis("ファイル \"") + PathForDisplay(path) +
-                                           Sjis("\" に書き込めません。（") +
-                                           SystemErrorText(err) + Sjis("）"));
+  throw FileError(kFileWriteError, path, "\" に書き込めません。", err);
 }
 
 }  // namespace

@@ -8,12 +8,6 @@
 
 namespace norven {
 
-// Byte length of the cp932 character starting at text[i]: 2 for a lead byte followed by a trail
-// byte, else 1.
-inline size_t CharLengthAt(std::string_view text, size_t i) {
-  return IsCp932LeadByte(text[i]) && i + 1 < text.size() && IsCp932TrailByte(text[i + 1]) ? 2 : 1;
-}
-
 // The first position p >= from at which name occurs in text and which starts a character of text
 // (an occurrence beginning at the second byte of a two-byte character does not count); npos when
 // there is none. An empty name occurs at every character start, the end of the text included.

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/FileError.h"
 #include "platform/Cp932.h"
 #include "platform/NewFile.h"
 #include "platform/PlatformError.h"
@@ -18,8 +19,7 @@ std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8); }
 
 [[noreturn]] void ThrowFileError(const char* kind, std::string_view what,
                                  const std::filesystem::path& path, int err) {
-  throw PlatformError(kind, Sjis("ファイル \"") + PathForDisplay(path) + Sjis(what) +
-                                (err != 0 ? Sjis("（") + SystemErrorText(err) + Sjis("）") : ""));
+  throw FileError(kind, path, what, err);
 }
 
 std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
@@ -37,22 +37,45 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
 
 std::string PathForDisplay(const std::filesystem::path& path) { return Utf8ToCp932(path.string()); }
 
-std::string DecodeTextBytes(std::string_view bytes, TextEncoding* encoding) {
-  TextEncoding enc = TextEncoding::Cp932;
-  std::string text;
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    enc = TextEncoding::Utf8;
-    text = Utf8ToCp932(bytes.substr(3));
-  } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFF\xFE") {
-    enc = TextEncoding::Utf16LE;
-    text = Utf16ToCp932(Utf16FromBytes(bytes.substr(2), false));
-  } else if (bytes.size() >= 2 && bytes.substr(0, 2) == "\xFE\xFF") {
-    enc = TextEncoding::Utf16BE;
-    text = Utf16ToCp932(Utf16FromBytes(bytes.substr(2), true));
-  } else {
-    text = RoundTripCp932(bytes);
+ByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
+  for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
+    const std::string_view mark = ByteOrderMarkFor(encoding);
+    if (bytes.starts_with(mark)) return {encoding, mark.size()};
   }
-  if (encoding != nullptr) *encoding = enc;
+  return {};
+}
+
+std::string_view ByteOrderMarkFor(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Utf8:
+      return "\xEF\xBB\xBF";
+    case TextEncoding::Utf16LE:
+      return "\xFF\xFE";
+    case TextEncoding::Utf16BE:
+      return "\xFE\xFF";
+    case TextEncoding::Cp932:
+      break;
+  }
+  return "";
+}
+
+std::string DecodeTextBytes(std::string_view bytes, TextEncoding* encoding) {
+  const ByteOrderMark mark = ByteOrderMarkOf(bytes);
+  const std::string_view rest = bytes.substr(mark.length);
+  std::string text;
+  switch (mark.encoding) {
+    case TextEncoding::Utf8:
+      text = Utf8ToCp932(rest);
+      break;
+    case TextEncoding::Utf16LE:
+    case TextEncoding::Utf16BE:
+      text = Utf16ToCp932(Utf16FromBytes(rest, mark.encoding == TextEncoding::Utf16BE));
+      break;
+    case TextEncoding::Cp932:
+      text = RoundTripCp932(bytes);
+      break;
+  }
+  if (encoding != nullptr) *encoding = mark.encoding;
   return text;
 }
 
@@ -76,11 +99,11 @@ std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding) {
     case TextEncoding::Cp932:
       return std::string(cp932);
     case TextEncoding::Utf8:
-      return "\xEF\xBB\xBF" + Cp932ToUtf8(cp932);
+      return std::string(ByteOrderMarkFor(encoding)) + Cp932ToUtf8(cp932);
     case TextEncoding::Utf16LE:
     case TextEncoding::Utf16BE: {
       const bool be = encoding == TextEncoding::Utf16BE;
-      std::string out = be ? "\xFE\xFF" : "\xFF\xFE";
+      std::string out(ByteOrderMarkFor(encoding));
       for (char16_t u : Cp932ToUtf16(cp932)) {
         const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
         out += be ? hi : lo;

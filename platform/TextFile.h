@@ -10,6 +10,17 @@ namespace norven {
 // The encoding a text file was read with; files are written back in it.
 enum class TextEncoding { Cp932, Utf8, Utf16LE, Utf16BE };
 
+// The byte-order mark at the start of bytes: the encoding it names and its length; cp932 and 0
+// when there is none.
+struct ByteOrderMark {
+  TextEncoding encoding = TextEncoding::Cp932;
+  size_t length = 0;
+};
+ByteOrderMark ByteOrderMarkOf(std::string_view bytes);
+
+// The mark a file in that encoding starts with ("" for cp932).
+std::string_view ByteOrderMarkFor(TextEncoding encoding);
+
 struct TextFileContent {
   std::vector<std::string> lines;  // cp932, without line breaks
   TextEncoding encoding = TextEncoding::Cp932;

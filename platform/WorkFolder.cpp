@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/FileError.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
@@ -16,11 +17,8 @@
 namespace norven {
 namespace {
 
-std::string Reason(int err) { return Sjis("（") + SystemErrorText(err) + Sjis("）"); }
-
 PlatformError WriteError(const std::filesystem::path& file, int err) {
-  return PlatformError(kFileWriteError, Sjis("ファイル \"") + PathForDisplay(file) +
-                                            Sjis("\" に書き込めません。") + Reason(err));
+  return FileError(kFileWriteError, file, "\" に書き込めません。", err);
 }
 
 }  // namespace
@@ -74,14 +72,13 @@ void WorkFolder::Create() {
   if (ec)
     throw PlatformError(kFolderError,
                         Sjis("一時フォルダが見つからないため、作業フォルダを作成できません。") +
-                            Reason(ec.value()));
+                            ReasonInBrackets(ec.value()));
   RemoveStaleWorkFolders(temp);
   for (int attempt = 0;; ++attempt) {
     std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {
       const int err = errno;
-      throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
-                                            Sjis("\" を作成できません。") + Reason(err));
+      throw FileError(kFolderError, pattern, "\" を作成できません。", err, "作業フォルダ");
     }
     // Another program's clean-up may take the new folder between its making and its locking:
     // then it is gone or its lock is taken, and another folder is made.
@@ -95,8 +92,7 @@ void WorkFolder::Create() {
       if (mark < 0) {
         const int err = errno;
         Remove();
-        throw PlatformError(kFolderError, Sjis("作業フォルダ \"") + PathForDisplay(pattern) +
-                                              Sjis("\" を作成できません。") + Reason(err));
+        throw FileError(kFolderError, pattern, "\" を作成できません。", err, "作業フォルダ");
       }
       ::close(mark);
       return;

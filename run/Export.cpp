@@ -6,6 +6,7 @@
 #include "platform/CommaFields.h"
 #include "engine/Verdict.h"
 #include "platform/Sjis.h"
+#include "platform/TextFile.h"
 #include "platform/ByteScan.h"
 #include "run/ResultRow.h"
 
@@ -206,7 +207,7 @@ ExportEncoding ExportEncodingFor(const BookText& book) {
 }
 
 std::string_view ExportMark(ExportEncoding encoding) {
-  return encoding == ExportEncoding::Utf8WithMark ? "\xEF\xBB\xBF" : "";
+  return encoding == ExportEncoding::Utf8WithMark ? ByteOrderMarkFor(TextEncoding::Utf8) : "";
 }
 
 std::string EncodeExportText(std::string_view cp932, ExportEncoding encoding,

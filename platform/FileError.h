@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/PlatformError.h"
+
+namespace norven {
+
+// The error of an operation on a file as the user reads it (cp932): the noun ("ファイル",
+// "作業フォルダ"), the path in quotes, what failed ("\" を開けません。" and the like, UTF-8) and the
+// system's reason in brackets (none when err is 0).
+PlatformError FileError(const char* kind, const std::filesystem::path& path, std::string_view what,
+                        int err, std::string_view noun = "ファイル");
+
+// The system's reason for err in brackets, as the file errors end: "（...）" (cp932).
+std::string ReasonInBrackets(int err);
+
+}  // namespace norven
