@@ -82,7 +82,7 @@ void AppendNumeralRun(std::string& out, const std::vector<int>& run) {
 
 }  // namespace
 
-void AppendFoldedPlaceName(std::string_view text, std::string& out) {
+void AppendFoldedPlaceName(std::string_view text, std::string& out, FoldScratch& scratch) {
   if (text.empty()) return;  // an address's later fields mostly are
   // A lead byte without its trail byte is no character: dropped before the width conversion, so
   // that it cannot pair with what follows when the folded text is read again. Texts without one
@@ -98,7 +98,7 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
     }
     ++firstBroken;
   }
-  thread_local std::string whole;  // reused: folding runs for every line of the postal data
+  std::string& whole = scratch.whole;
   std::string_view kept = text;
   if (firstBroken < text.size()) {
     whole.assign(text.substr(0, firstBroken));
@@ -112,13 +112,13 @@ void AppendFoldedPlaceName(std::string_view text, std::string& out) {
     }
     kept = whole;
   }
-  thread_local std::string wide;
+  std::string& wide = scratch.wide;
   wide.clear();
   AppendFullWidth(kept, wide);
-  AppendFoldedFullWidth(wide, out);
+  AppendFoldedFullWidth(wide, out, scratch);
 }
 
-void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
+void AppendFoldedFullWidth(std::string_view wide, std::string& out, FoldScratch& scratch) {
   const std::array<uint16_t, 0x10000>& table = FoldTable();
   // Written in place: the folded text is at most twice as long (十 → １０), and this runs for
   // every line of the postal data and every record that the strict match fails. Numerals are
@@ -132,8 +132,8 @@ void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
   constexpr size_t kNoRun = static_cast<size_t>(-1);
   size_t runFrom = kNoRun;
   auto flush = [&](size_t runTo) {
-    thread_local std::vector<int> run;
-    thread_local std::string number;
+    std::vector<int>& run = scratch.run;
+    std::string& number = scratch.number;
     run.clear();
     for (size_t i = runFrom; i < runTo; i += 2)
       run.push_back(table[w[i] << 8 | w[i + 1]] - kNumeral);
@@ -171,7 +171,8 @@ void AppendFoldedFullWidth(std::string_view wide, std::string& out) {
 
 std::string FoldPlaceName(std::string_view text) {
   std::string out;
-  AppendFoldedPlaceName(text, out);
+  FoldScratch scratch;
+  AppendFoldedPlaceName(text, out, scratch);
   return out;
 }
 

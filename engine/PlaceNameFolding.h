@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace norven {
 
@@ -12,12 +13,19 @@ namespace norven {
 // A lead byte without its trail byte is dropped. Folding a folded text changes nothing.
 std::string FoldPlaceName(std::string_view text);
 
+// Room that folding reuses from one text to the next: whoever folds many texts (a checker, the
+// index over the postal data) keeps one, a thread's own.
+struct FoldScratch {
+  std::string whole, wide, number;
+  std::vector<int> run;
+};
+
 // The same appended to out.
-void AppendFoldedPlaceName(std::string_view text, std::string& out);
+void AppendFoldedPlaceName(std::string_view text, std::string& out, FoldScratch& scratch);
 
 // The same for a text already in its full-width form, made by AppendFullWidth when that found
 // only two-byte characters (so no lead byte without its trail byte): the fields that the strict
 // match has widened are folded without widening them again.
-void AppendFoldedFullWidth(std::string_view wide, std::string& out);
+void AppendFoldedFullWidth(std::string_view wide, std::string& out, FoldScratch& scratch);
 
 }  // namespace norven

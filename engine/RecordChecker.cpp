@@ -159,9 +159,9 @@ void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
   folded_.clear();
   for (size_t f = 1; f <= 4; ++f) {
     if (widened_[f - 1] && fullWidthPairs_[f - 1])
-      AppendFoldedFullWidth(fullWidth_[f - 1], folded_);
+      AppendFoldedFullWidth(fullWidth_[f - 1], folded_, foldScratch_);
     else
-      AppendFoldedPlaceName(fields[f], folded_);
+      AppendFoldedPlaceName(fields[f], folded_, foldScratch_);
   }
   written_ = run_->Suggestions().Prefectures().AtStart(folded_);
 }
@@ -211,7 +211,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
 }
 
 void RecordChecker::AppendSuggestedCodes() {
-  run_->Suggestions().AppendSuggestion(folded_, written_, outcome_);
+  run_->Suggestions().AppendSuggestion(folded_, written_, outcome_, suggestionScratch_);
 }
 
 const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields,

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "platform/NameCache.h"
+#include "engine/PlaceNameFolding.h"
 #include "engine/PrefectureTable.h"
+#include "engine/SuggestionIndex.h"
 #include "engine/TolerantMatch.h"
 #include "engine/Verdict.h"
 #include "platform/CommaFields.h"
@@ -90,6 +92,8 @@ class RecordChecker {
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
+  FoldScratch foldScratch_;
+  SuggestionIndex::Scratch suggestionScratch_;
   PrefectureNames::Written written_;  // the prefecture folded_ starts with
   // The city forms of each city and the folded town area (by its cut name) of each town met as a
   // candidate: folding them again for every record that the strict match fails would cost more

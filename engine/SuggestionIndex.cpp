@@ -137,7 +137,7 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
     return;
   }
   scratch_.clear();
-  AppendFoldedPlaceName(CutTownNameView(town), scratch_);
+  AppendFoldedPlaceName(CutTownNameView(town), scratch_, foldScratch_);
   if (scratch_.empty()) return;
   // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
   // by Finish.
@@ -367,8 +367,9 @@ void SuggestionIndex::TakeLongestTown(std::string_view rest, const TownGroup& gr
   }
 }
 
-void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visits,
-                                   std::vector<Code>& out) const {
+void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) const {
+  std::vector<Visit>& visits = scratch.visits;
+  std::vector<Code>& out = scratch.found;
   // The town area written right after the city, else anywhere after it; the longest name wins
   // (本町 and 本町通 both occur in 本町通３丁目). A city's towns are sorted by name, so those starting
   // with the character at a position stand together. Each step of the lookup is asked of memory
@@ -393,7 +394,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
   }
   // Every character start of the address, made when a town is first looked for further on:
   // namesakes of a ward (中央区 of a dozen cities) each look there.
-  thread_local std::vector<Position> positions;
+  std::vector<Position>& positions = scratch.positions;
   positions.clear();
   for (const Visit& visit : visits) {
     if (visit.end >= text.size()) continue;
@@ -405,7 +406,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
       if (positions.empty())
         for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))
           positions.push_back({at, FirstCharKey(text, at)});
-      best = LongestTownAfter(text, positions, visit);
+      best = LongestTownAfter(text, positions, visit, scratch.townProbes);
     }
     if (best == nullptr) continue;
     const TownView town = TownAt(best);
@@ -416,13 +417,8 @@ void SuggestionIndex::CollectTowns(std::string_view text, std::span<Visit> visit
 
 const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
                                                   std::span<const Position> positions,
-                                                  const Visit& visit) const {
-  struct Probe {
-    size_t at;
-    uint64_t key, hash;
-    const TownGroup* group;
-  };
-  thread_local std::vector<Probe> probes;
+                                                  const Visit& visit,
+                                                  std::vector<TownProbe>& probes) const {
   probes.clear();
   // From the character after the one the city ends at (a city ends at a character start).
   const auto after = std::upper_bound(positions.begin(), positions.end(), visit.end,
@@ -437,31 +433,30 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
   }
   size_t kept = 0;
   const size_t mask = townGroups_.size() - 1;
-  for (const Probe& probe : probes) {
+  for (const TownProbe& probe : probes) {
     if (!MayStartTown(probe.hash)) continue;
     __builtin_prefetch(&townGroups_[probe.hash & mask]);
     probes[kept++] = probe;
   }
   probes.resize(kept);
-  for (Probe& probe : probes) {
+  for (TownProbe& probe : probes) {
     probe.group = FindTownGroup(probe.key, probe.hash);
     if (probe.group != nullptr) __builtin_prefetch(&townBlocks_[probe.group->begin]);
   }
   const uint32_t* best = nullptr;
   uint32_t bestLength = 0;
-  for (const Probe& probe : probes)
+  for (const TownProbe& probe : probes)
     if (probe.group != nullptr)
       TakeLongestTown(text.substr(probe.at), *probe.group, best, bestLength);
   return best;
 }
 
-const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
-    std::string_view text, PrefectureNames::Written written) const {
-  // Reused: a suggestion is looked up for every record that is not ＯＫ！.
-  thread_local std::vector<Code> found;
-  thread_local std::vector<Visit> visits;  // the cities found, each once, and where they end
-  thread_local std::vector<uint32_t> values;
-  thread_local std::vector<FormProbe> formProbes;
+void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Written written,
+                                      Scratch& scratch) const {
+  std::vector<Code>& found = scratch.found;
+  std::vector<Visit>& visits = scratch.visits;
+  std::vector<uint32_t>& values = scratch.values;
+  std::vector<FormProbe>& formProbes = scratch.formProbes;
   found.clear();
   visits.clear();
   values.clear();
@@ -502,7 +497,7 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
       }
     }
   }
-  CollectTowns(text, visits, found);
+  CollectTowns(text, scratch);
   if (found.empty() && visits.size() == 1) {
     const NotListed& notListed = cityNotListed_[visits[0].city];
     found.assign(notListed_.begin() + notListed.begin,
@@ -516,22 +511,23 @@ const std::vector<uint32_t>& SuggestionIndex::SuggestedValues(
     if ((i == 0 || found[i].number != found[i - 1].number) &&
         std::find(values.begin(), values.end(), found[i].value) == values.end())
       values.push_back(found[i].value);
-  return values;
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
   std::vector<std::string> codes;
   char digits[7];
-  for (uint32_t value : SuggestedValues(text, prefectureNames_.AtStart(text)))
-    codes.emplace_back(CodeText(value, digits));
+  Scratch scratch;
+  SuggestedValues(text, prefectureNames_.AtStart(text), scratch);
+  for (uint32_t value : scratch.values) codes.emplace_back(CodeText(value, digits));
   return codes;
 }
 
 void SuggestionIndex::AppendSuggestion(std::string_view text, PrefectureNames::Written written,
-                                       std::string& out) const {
+                                       std::string& out, Scratch& scratch) const {
   const size_t start = out.size();
   char digits[7];
-  for (uint32_t value : SuggestedValues(text, written)) {
+  SuggestedValues(text, written, scratch);
+  for (uint32_t value : scratch.values) {
     if (out.size() != start) out += SuggestedCodeSeparator();
     AppendCodeForColumn(CodeText(value, digits), out);
   }

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/PlaceNameFolding.h"
 #include "engine/TolerantMatch.h"
 
 namespace norven {
@@ -21,6 +22,10 @@ class SuggestionIndex {
   // Called once after the last line.
   void Finish();
 
+  // Room a lookup reuses from one address to the next: whoever looks up many (a checker) keeps
+  // one, a thread's own. Defined below.
+  struct Scratch;
+
   // The codes whose prefecture + city + town area the folded address (FoldPlaceName) matches by
   // the tolerant rules, each once, in the order of the postal data. When the city is found but no
   // town area, the city's code for towns not listed (以下に掲載がない場合), if the city is the only
@@ -29,7 +34,7 @@ class SuggestionIndex {
   // The same as the 推定郵便番号 column shows them (FormatSuggestedCodes), appended to out;
   // written: Prefectures().AtStart(foldedAddress), which the caller has already found.
   void AppendSuggestion(std::string_view foldedAddress, PrefectureNames::Written written,
-                        std::string& out) const;
+                        std::string& out, Scratch& scratch) const;
 
   const PrefectureNames& Prefectures() const { return prefectureNames_; }
   size_t LineCount() const { return lines_; }
@@ -115,16 +120,23 @@ class SuggestionIndex {
     bool probed = false;  // key and hash are set: its towns may start right after it
     const TownGroup* group = nullptr;
   };
-  const std::vector<uint32_t>& SuggestedValues(std::string_view text,
-                                               PrefectureNames::Written written) const;
-  void CollectTowns(std::string_view text, std::span<Visit> visits, std::vector<Code>& out) const;
+  // The codes' values, in scratch.values.
+  void SuggestedValues(std::string_view text, PrefectureNames::Written written,
+                       Scratch& scratch) const;
+  void CollectTowns(std::string_view text, Scratch& scratch) const;
   // A character start of the address and its FirstCharKey.
   struct Position {
     size_t at;
     uint16_t first;
   };
+  // A place after a city where one of its towns may start.
+  struct TownProbe {
+    size_t at;
+    uint64_t key, hash;
+    const TownGroup* group;
+  };
   const uint32_t* LongestTownAfter(std::string_view text, std::span<const Position> positions,
-                                   const Visit& visit) const;
+                                   const Visit& visit, std::vector<TownProbe>& probes) const;
   bool MayStartTown(uint64_t hash) const;
   const TownGroup* FindTownGroup(uint64_t key, uint64_t hash) const;
   void TakeLongestTown(std::string_view rest, const TownGroup& group, const uint32_t*& best,
@@ -171,6 +183,17 @@ class SuggestionIndex {
   bool continued_ = false;  // the last line's town area opened "（" without closing it
   size_t lines_ = 0;
   std::string scratch_;
+  FoldScratch foldScratch_;
+
+ public:
+  struct Scratch {
+    std::vector<Code> found;
+    std::vector<Visit> visits;  // the cities found, each once, and where they end
+    std::vector<uint32_t> values;
+    std::vector<FormProbe> formProbes;
+    std::vector<Position> positions;
+    std::vector<TownProbe> townProbes;
+  };
 };
 
 // Codes joined for the 推定郵便番号 column: NNN-NNNN, several separated by "／"; empty for none.

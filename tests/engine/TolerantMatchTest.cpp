@@ -82,11 +82,12 @@ TEST(PlaceNameFolding, FullWidthFormsFoldAsTheirFields) {
       S("鰺ヶ沢町之ノ"), std::string("a\0b", 3), S("ｶﾞ") + "\x8b", "\x8b" "6", "ABC 123",
       std::string("\x81", 1), "",
   };
+  FoldScratch scratch;  // one for all the texts, as a checker keeps it
   for (const std::string& text : texts) {
     std::string wide;
     if (!AppendFullWidth(text, wide)) continue;  // a byte stayed single: folded from the field
     std::string folded = "x", expected = "x";
-    AppendFoldedFullWidth(wide, folded);
+    AppendFoldedFullWidth(wide, folded, scratch);
     expected += FoldPlaceName(text);
     EXPECT_EQ(folded, expected) << U(text);
   }
@@ -295,12 +296,13 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
       {"東京ながいながいながう市宮町", "100-0002"},
       {"ながいながいなが市宮町", ""},
   };
+  SuggestionIndex::Scratch scratch;  // one for all the cases, as a checker keeps it
   for (const auto& c : cases) {
     const std::string folded = FoldPlaceName(S(c.address));
     EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(folded))), c.codes) << c.address;
     // As the checker writes the column: appended to the outcome so far.
     std::string outcome = "x,";
-    index.AppendSuggestion(folded, index.Prefectures().AtStart(folded), outcome);
+    index.AppendSuggestion(folded, index.Prefectures().AtStart(folded), outcome, scratch);
     EXPECT_EQ(U(outcome), std::string("x,") + c.codes) << c.address;
   }
 }

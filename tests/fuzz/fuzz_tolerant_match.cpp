@@ -50,8 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (norven::FoldPlaceName(folded) != folded) std::abort();
     // A full-width form of only two-byte characters folds as the text it was made from.
     std::string wide, fromWide;
+    static norven::FoldScratch scratch;  // reused, as a checker does
     if (norven::AppendFullWidth(part, wide)) {
-      norven::AppendFoldedFullWidth(wide, fromWide);
+      norven::AppendFoldedFullWidth(wide, fromWide, scratch);
       if (fromWide != folded) std::abort();
     }
   }
