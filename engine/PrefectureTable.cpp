@@ -71,7 +71,7 @@ void PrefectureTable::Parse(std::string bytes) {
   const bool marked = ByteOrderMarkOf(bytes).length > 0;
   text_ = !marked && IsRoundTripStable(bytes) ? std::move(bytes) : DecodeTextBytes(bytes);
   entries_.clear();
-  slots_.clear();
+  slots_ = {};
   prefixes_.reset();
   firstEmptyLine_ = std::string_view::npos;
 
@@ -136,34 +136,26 @@ void PrefectureTable::Parse(std::string bytes) {
     for (size_t i : order) entries_.push_back(longCodes[i]);
   }
 
-  slots_.assign(std::bit_ceil(std::max<size_t>(packedCount_ * 2, 16)), 0);
-  const uint64_t mask = slots_.size() - 1;
+  slots_.ResetSlots(std::bit_ceil(std::max<size_t>(packedCount_ * 2, 16)));
   for (size_t i = 0; i < packedCount_; ++i) {
     if (i > 0 && entries_[i].key == entries_[i - 1].key) continue;
     const uint64_t hash = Hash(entries_[i].key);
-    uint64_t s = hash & mask;
-    while (slots_[s] != 0) s = (s + 1) & mask;
-    slots_[s] = (hash & kFingerprint) | (i + 1);
+    slots_.FreeSlot(hash).bits = (hash & kFingerprint) | (i + 1);
   }
 }
 
 void PrefectureTable::Prefetch(uint64_t key, PrefetchStep step) const {
-  if (slots_.empty() || !MayHold(key)) return;
+  if (slots_.Empty() || !MayHold(key)) return;
   const uint64_t hash = Hash(key);
-  const uint64_t mask = slots_.size() - 1;
   if (step == PrefetchStep::Slot) {
-    __builtin_prefetch(&slots_[hash & mask]);
+    slots_.Prefetch(hash);
     return;
   }
-  uint64_t slot = 0;
-  for (uint64_t t = hash & mask; slots_[t] != 0; t = (t + 1) & mask) {
-    if ((slots_[t] & kFingerprint) == (hash & kFingerprint)) {
-      slot = slots_[t];
-      break;
-    }
-  }
-  if (slot == 0) return;  // not in this table
-  const Entry& entry = entries_[(slot & ~kFingerprint) - 1];
+  const CodeSlot* slot = slots_.Find(hash, [&](const CodeSlot& s) {
+    return (s.bits & kFingerprint) == (hash & kFingerprint);
+  });
+  if (slot == nullptr) return;  // not in this table
+  const Entry& entry = entries_[slot->Entry()];
   if (step == PrefetchStep::Entry) {
     // Find reads the entry after the code's last one too: with one entry a code, the next.
     __builtin_prefetch(&entry);
@@ -185,17 +177,13 @@ std::pair<uint32_t, uint32_t> PrefectureTable::Find(const PostalCodeKey& key,
   size_t first = entries_.size();
   if (key.packed) {
     if (!MayHold(key.value)) return {static_cast<uint32_t>(first), 0};
-    const uint64_t mask = slots_.size() - 1;
     const uint64_t hash = Hash(key.value);
     // The fingerprint spares most probes a look at an entry (another cache line).
-    for (uint64_t s = hash & mask; slots_[s] != 0; s = (s + 1) & mask) {
-      if ((slots_[s] & kFingerprint) != (hash & kFingerprint)) continue;
-      const size_t entry = (slots_[s] & ~kFingerprint) - 1;
-      if (entries_[entry].key == key.value) {
-        first = entry;
-        break;
-      }
-    }
+    const CodeSlot* slot = slots_.Find(hash, [&](const CodeSlot& s) {
+      return (s.bits & kFingerprint) == (hash & kFingerprint) &&
+             entries_[s.Entry()].key == key.value;
+    });
+    if (slot != nullptr) first = slot->Entry();
     size_t last = first;
     while (last < packedCount_ && entries_[last].key == key.value) ++last;
     return {static_cast<uint32_t>(first), static_cast<uint32_t>(last - first)};

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OpenTable.h"
 #include "platform/CommaFields.h"
 #include "engine/PostalCodeKey.h"
 
@@ -77,7 +78,12 @@ class PrefectureTable {
   // Hash of the packed codes: the high half of the key's hash, and first entry + 1 in the low
   // half; 0 for a free slot.
   static constexpr uint64_t kFingerprint = 0xFFFFFFFF00000000ull;
-  std::vector<uint64_t> slots_;
+  struct CodeSlot {
+    uint64_t bits = 0;
+    bool Free() const { return bits == 0; }
+    size_t Entry() const { return (bits & ~kFingerprint) - 1; }
+  };
+  OpenTable<CodeSlot> slots_;
   std::bitset<1000> prefixes_;  // the first three digits of the 7-digit codes (MayHold)
   size_t firstEmptyLine_ = std::string_view::npos;
 };

@@ -259,20 +259,16 @@ void SuggestionIndex::Finish() {
                               static_cast<uint32_t>(city.notListedCodes.size())});
     notListed_.insert(notListed_.end(), city.notListedCodes.begin(), city.notListedCodes.end());
   }
-  townGroups_.assign(SlotCount(groups.size()), TownGroup{});
+  townGroups_.Reset(groups.size());
   townStarts_.assign(size_t{1} << (kTownStartBits - 6), 0);
-  const size_t groupMask = townGroups_.size() - 1;
   for (const TownGroup& group : groups) {
     const uint64_t hash = MixKey(group.key);
     const uint64_t bit = TownStartBit(hash);
     townStarts_[bit >> 6] |= uint64_t{1} << (bit & 63);
-    size_t slot = hash & groupMask;
-    while (townGroups_[slot].key != UINT64_MAX) slot = (slot + 1) & groupMask;
-    townGroups_[slot] = group;
+    townGroups_.FreeSlot(hash) = group;
   }
 
-  forms_.assign(SlotCount(formTexts.size()), Form{});
-  const size_t formMask = forms_.size() - 1;
+  forms_.Reset(formTexts.size());
   for (size_t f = 0; f < formTexts.size(); ++f) {
     const std::string_view text = formTexts[f];
     Form form;
@@ -285,17 +281,12 @@ void SuggestionIndex::Finish() {
     form.moreBegin = static_cast<uint32_t>(formCities_.size());
     form.moreCount = static_cast<uint32_t>(citiesOfForm[f].size() - 1);
     formCities_.insert(formCities_.end(), citiesOfForm[f].begin() + 1, citiesOfForm[f].end());
-    size_t slot = FormHash(form.head[0], form.head[1], text.size()) & formMask;
-    while (forms_[slot].textLength != 0) slot = (slot + 1) & formMask;
-    forms_[slot] = form;
+    forms_.FreeSlot(FormHash(form.head[0], form.head[1], text.size())) = form;
   }
-  firstChars_.assign(SlotCount(lengthsByFirst.size()), FirstChar{});
-  const size_t firstMask = firstChars_.size() - 1;
+  firstChars_.Reset(lengthsByFirst.size());
   for (auto& [key, lengths] : lengthsByFirst) {
     std::sort(lengths.begin(), lengths.end());
-    size_t slot = MixKey(key) & firstMask;
-    while (firstChars_[slot].key != UINT32_MAX) slot = (slot + 1) & firstMask;
-    FirstChar& first = firstChars_[slot];
+    FirstChar& first = firstChars_.FreeSlot(MixKey(key));
     first.key = key;
     first.lengthsBegin = static_cast<uint32_t>(formLengths_.size());
     first.lengthsCount = static_cast<uint32_t>(lengths.size());
@@ -311,26 +302,16 @@ void SuggestionIndex::Finish() {
 
 const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
                                                        const FormProbe& probe) const {
-  const size_t mask = forms_.size() - 1;
-  for (size_t slot = probe.hash & mask;; slot = (slot + 1) & mask) {
-    const Form& form = forms_[slot];
-    if (form.textLength == 0) return nullptr;
-    if (form.textLength == text.size() && form.head[0] == probe.head &&
-        form.head[1] == probe.second &&
-        (text.size() <= 16 || std::memcmp(formText_.data() + form.textBegin + 16,
-                                          text.data() + 16, text.size() - 16) == 0))
-      return &form;
-  }
+  return forms_.Find(probe.hash, [&](const Form& form) {
+    return form.textLength == text.size() && form.head[0] == probe.head &&
+           form.head[1] == probe.second &&
+           (text.size() <= 16 || std::memcmp(formText_.data() + form.textBegin + 16,
+                                             text.data() + 16, text.size() - 16) == 0);
+  });
 }
 
 const SuggestionIndex::FirstChar* SuggestionIndex::FindFirstChar(uint32_t key) const {
-  if (firstChars_.empty()) return nullptr;
-  const size_t mask = firstChars_.size() - 1;
-  for (size_t slot = MixKey(key) & mask;; slot = (slot + 1) & mask) {
-    const FirstChar& first = firstChars_[slot];
-    if (first.key == key) return &first;
-    if (first.key == UINT32_MAX) return nullptr;
-  }
+  return firstChars_.Find(MixKey(key), [key](const FirstChar& first) { return first.key == key; });
 }
 
 bool SuggestionIndex::MayStartTown(uint64_t hash) const {
@@ -340,12 +321,7 @@ bool SuggestionIndex::MayStartTown(uint64_t hash) const {
 
 const SuggestionIndex::TownGroup* SuggestionIndex::FindTownGroup(uint64_t key,
                                                                  uint64_t hash) const {
-  const size_t mask = townGroups_.size() - 1;
-  for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-    const TownGroup& group = townGroups_[slot];
-    if (group.key == key) return &group;
-    if (group.key == UINT64_MAX) return nullptr;
-  }
+  return townGroups_.Find(hash, [key](const TownGroup& group) { return group.key == key; });
 }
 
 // The longest town of the group that rest starts with, if longer than bestLength (the first of
@@ -375,7 +351,6 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
   // with the character at a position stand together. Each step of the lookup is asked of memory
   // for all the cities (then for all the positions) before any of them is read, so that their
   // cache misses overlap instead of following each other.
-  const size_t mask = townGroups_.size() - 1;
   for (Visit& visit : visits) {
     if (visit.end >= text.size()) continue;
     const uint16_t first = FirstCharKey(text, visit.end);
@@ -385,7 +360,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
     visit.probed = true;
     const uint64_t bit = TownStartBit(visit.hash);
     __builtin_prefetch(&townStarts_[bit >> 6]);
-    __builtin_prefetch(&townGroups_[visit.hash & mask]);
+    townGroups_.Prefetch(visit.hash);
   }
   for (Visit& visit : visits) {
     if (!visit.probed || !MayStartTown(visit.hash)) continue;
@@ -432,10 +407,9 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
     probes.push_back({p->at, key, hash, nullptr});
   }
   size_t kept = 0;
-  const size_t mask = townGroups_.size() - 1;
   for (const TownProbe& probe : probes) {
     if (!MayStartTown(probe.hash)) continue;
-    __builtin_prefetch(&townGroups_[probe.hash & mask]);
+    townGroups_.Prefetch(probe.hash);
     probes[kept++] = probe;
   }
   probes.resize(kept);
@@ -480,7 +454,7 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
       FormProbe probe{length, head & HeadMask(length),
                       length > 8 ? second & HeadMask(length - 8) : 0};
       probe.hash = FormHash(probe.head, probe.second, length);
-      __builtin_prefetch(&forms_[probe.hash & (forms_.size() - 1)]);
+      forms_.Prefetch(probe.hash);
       formProbes.push_back(probe);
     }
     for (const FormProbe& probe : formProbes) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/PlaceNameFolding.h"
+#include "platform/OpenTable.h"
 #include "engine/TolerantMatch.h"
 
 namespace norven {
@@ -69,6 +70,7 @@ class SuggestionIndex {
     uint32_t textBegin = 0, textLength = 0;  // in formText_; textLength 0: a free slot
     CityRef first{};                         // its first city
     uint32_t moreBegin = 0, moreCount = 0;   // any further cities, in formCities_
+    bool Free() const { return textLength == 0; }
   };
   // The byte lengths of the forms starting with a character, in formLengths_, and the first of
   // them in the slot itself when they are short (nearly always), so that no more is read.
@@ -78,6 +80,7 @@ class SuggestionIndex {
     uint32_t lengthsBegin = 0, lengthsCount = 0;
     uint8_t inlineCount = 0;  // lengths [0, inlineCount) are in lengths
     uint8_t lengths[kInline] = {};
+    bool Free() const { return key == UINT32_MAX; }
   };
   // The town areas of one city whose names start with one character: key TownGroupKey; count
   // towns from townBlocks_[begin], each laid out as TownAt reads it, so that the towns and their
@@ -85,6 +88,7 @@ class SuggestionIndex {
   struct TownGroup {
     uint64_t key = UINT64_MAX;  // UINT64_MAX: a free slot
     uint32_t begin = 0, count = 0;
+    bool Free() const { return key == UINT64_MAX; }
   };
   // A town area in townBlocks_: its name and codes.
   struct TownView {
@@ -156,16 +160,16 @@ class SuggestionIndex {
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> cityByKey_;  // prefecture, city
   // The cities of each city form. Where a city may start, only the lengths that a form with that
   // first character (FirstCharKey) has are looked up, shortest first.
-  std::vector<Form> forms_;
+  OpenTable<Form> forms_;
   std::string formText_;
   std::vector<CityRef> formCities_;
-  std::vector<FirstChar> firstChars_;
+  OpenTable<FirstChar> firstChars_;
   std::vector<uint32_t> formLengths_;
   // Every city's town areas, by city and then by name, one entry per name. The towns are looked
   // for at every character after a city, and most characters start none of its towns: one bit
   // per city and first character (by a hash) says which may, before the groups are looked up.
   std::vector<uint32_t> townBlocks_;
-  std::vector<TownGroup> townGroups_;
+  OpenTable<TownGroup> townGroups_;
   std::vector<uint64_t> townStarts_;
   // The codes of each city for towns not listed, read only when that city is all that is found.
   struct NotListed {

@@ -37,15 +37,11 @@ CityForms MakeCityForms(std::string_view foldedCity) {
 PrefectureNames::PrefectureNames(const std::vector<std::string>& names) {
   static const std::string suffixes[] = {Sjis("都"), Sjis("府"), Sjis("県")};
   names_ = names;
-  const size_t slots = SlotCount(names.size());
-  nameSlots_.assign(slots, NameSlot{});
+  nameSlots_.Reset(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    if (IndexOf(names[i]) == npos) {
-      size_t slot = HashText(names[i]) & (slots - 1);
-      while (nameSlots_[slot].index != UINT32_MAX) slot = (slot + 1) & (slots - 1);
-      nameSlots_[slot] = {HeadOf(names[i]), static_cast<uint32_t>(names[i].size()),
-                          static_cast<uint32_t>(i)};
-    }
+    if (IndexOf(names[i]) == npos)
+      nameSlots_.FreeSlot(HashText(names[i])) = {
+          HeadOf(names[i]), static_cast<uint32_t>(names[i].size()), static_cast<uint32_t>(i)};
     const std::string folded = FoldPlaceName(names[i]);
     if (folded.empty()) continue;
     auto add = [&](std::string text) {
@@ -78,17 +74,13 @@ PrefectureNames::Written PrefectureNames::AtStart(std::string_view folded) const
 }
 
 size_t PrefectureNames::IndexOf(std::string_view name) const {
-  if (nameSlots_.empty()) return npos;
-  const size_t mask = nameSlots_.size() - 1;
   const uint64_t head = HeadOf(name);
-  for (size_t slot = HashText(name) & mask;; slot = (slot + 1) & mask) {
-    const NameSlot& s = nameSlots_[slot];
-    if (s.index == UINT32_MAX) return npos;
-    if (s.length == name.size() && s.head == head &&
-        (name.size() <= 8 || std::memcmp(names_[s.index].data() + 8, name.data() + 8,
-                                         name.size() - 8) == 0))
-      return s.index;
-  }
+  const NameSlot* slot = nameSlots_.Find(HashText(name), [&](const NameSlot& s) {
+    return s.length == name.size() && s.head == head &&
+           (name.size() <= 8 || std::memcmp(names_[s.index].data() + 8, name.data() + 8,
+                                            name.size() - 8) == 0);
+  });
+  return slot != nullptr ? slot->index : npos;
 }
 
 size_t CityEndAt(std::string_view text, size_t at, const CityForms& city) {

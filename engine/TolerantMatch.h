@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/OpenTable.h"
+
 namespace norven {
 
 // The ways a city of the postal data may be written, folded (FoldPlaceName): the whole name; for
@@ -37,15 +39,15 @@ class PrefectureNames {
   size_t IndexOf(std::string_view name) const;
 
  private:
-  // The index of each name as given, the first one kept, in an open-addressing table (a power of
-  // two of slots, at most half full) by HashText: IndexOf runs for every record that the strict
-  // match fails.
+  // The index of each name as given, the first one kept, in an open-addressing table by HashText:
+  // IndexOf runs for every record that the strict match fails.
   struct NameSlot {
     uint64_t head = 0;  // HeadOf the name
     uint32_t length = 0;
     uint32_t index = UINT32_MAX;  // UINT32_MAX: a free slot
+    bool Free() const { return index == UINT32_MAX; }
   };
-  std::vector<NameSlot> nameSlots_;
+  OpenTable<NameSlot> nameSlots_;
   std::vector<std::string> names_;  // as given
   struct Form {
     std::string text;  // folded

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/OpenTable.h"
 #include "platform/ShortText.h"
 
 namespace norven {
@@ -25,21 +26,16 @@ class NameCache {
 
   // For looking up several names: ask for the slot of each (hash: HashText(name)) before
   // getting any of them, so that their cache misses overlap.
-  void Prefetch(uint64_t hash) const {
-    if (!slots_.empty()) __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]);
-  }
+  void Prefetch(uint64_t hash) const { slots_.Prefetch(hash); }
   template <class Make>
   const Value& Get(std::string_view name, uint64_t hash, Make make) {
-    if (2 * (entries_.size() + 1) > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    size_t slot = hash & mask;
-    for (; slots_[slot].entry != nullptr; slot = (slot + 1) & mask) {
-      const Slot& s = slots_[slot];
-      if (s.hash == hash && s.entry->first == name) return s.entry->second;
-    }
+    if (2 * (entries_.size() + 1) > slots_.SlotsCount()) Grow();
+    Slot& slot = slots_.FindOrFree(
+        hash, [&](const Slot& s) { return s.hash == hash && s.entry->first == name; });
+    if (!slot.Free()) return slot.entry->second;
     // The slot is taken only once the entry is there: make may throw.
     const Entry& entry = entries_.emplace_back(std::string(name), make(name));
-    slots_[slot] = {hash, &entry};
+    slot = {hash, &entry};
     return entry.second;
   }
 
@@ -48,19 +44,15 @@ class NameCache {
   struct Slot {
     uint64_t hash = 0;
     const Entry* entry = nullptr;  // nullptr: a free slot
+    bool Free() const { return entry == nullptr; }
   };
   void Grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 64 : 2 * old.size(), Slot{});
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& s : old) {
-      if (s.entry == nullptr) continue;
-      size_t slot = s.hash & mask;
-      while (slots_[slot].entry != nullptr) slot = (slot + 1) & mask;
-      slots_[slot] = s;
-    }
+    const std::vector<Slot> old = slots_.Slots();
+    slots_.ResetSlots(old.empty() ? 64 : 2 * old.size());
+    for (const Slot& s : old)
+      if (!s.Free()) slots_.FreeSlot(s.hash) = s;
   }
-  std::vector<Slot> slots_;
+  OpenTable<Slot> slots_;
   std::deque<Entry> entries_;  // never move: the slots point at them
 };
 
