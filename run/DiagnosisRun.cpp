@@ -54,11 +54,155 @@ struct BatchLine {
   bool plain = false;
 };
 
-// The per-thread side of a run: checks the records of pieces.
+// Where a worker's checked records go. A list run keeps the result rows for the table.
+class TableSink {
+ public:
+  static RowForm FormOf(bool /*plain*/) { return RowForm::Result; }
+  void Keep(const BuiltRow& built, const std::string& outcome, PieceResult& result) {
+    result.rows.push_back(built.row, outcome);
+  }
+  void FinishPiece(PieceResult&, bool /*decoded*/) {}
+};
+
+// A streamed run writes the export lines its choice takes; the rows are built in their export
+// form, so that a line is the row's front and the outcome, without splitting the row again.
+class ExportSink {
+ public:
+  explicit ExportSink(const ExportStream& out) : out_(out) {}
+  static RowForm FormOf(bool plain) { return plain ? RowForm::ExportAsIs : RowForm::Export; }
+  void Keep(const BuiltRow& built, const std::string& outcome, PieceResult& result) {
+    if (AppendRecordExportLine(result.exportText, built.row, outcome, out_.choice, fields_,
+                               out_.columns))
+      result.exportText.append("\r\n");
+  }
+  // A cp932 book's pieces are encoded here, on any thread; a decoded book's in order (see Run).
+  void FinishPiece(PieceResult& result, bool decoded) {
+    if (out_.encode && !decoded) out_.encode(result.exportText);
+  }
+
+ private:
+  const ExportStream& out_;
+  CommaFields fields_;
+};
+
+// Where a run's pieces come from (Take is called under the run's lock). A list run's pieces are
+// record lines of the table in memory, and the window's events run while it goes on.
+class ListSource {
+ public:
+  using Sink = TableSink;
+  static constexpr bool kLetsEventsRun = true;
+
+  ListSource(const LineTable& lines, BookEncoding encoding, size_t start, size_t pieceLines)
+      : lines_(lines), encoding_(encoding), next_(start), pieceLines_(pieceLines) {}
+
+  bool Take(Piece& piece, uint64_t& /*bytesRead*/) {
+    if (next_ >= lines_.size()) return false;
+    piece.first = next_;
+    piece.count = std::min(pieceLines_, lines_.size() - next_);
+    next_ += piece.count;
+    return true;
+  }
+  const LineTable& Lines() const { return lines_; }
+  bool Utf8Text() const { return encoding_ == BookEncoding::Utf8; }
+
+ private:
+  const LineTable& lines_;
+  BookEncoding encoding_;
+  size_t next_;
+  size_t pieceLines_;
+};
+
+// A streamed run's pieces are the book's bytes, read in order.
+class BookSource {
+ public:
+  using Sink = ExportSink;
+  static constexpr bool kLetsEventsRun = false;
+
+  BookSource(BookReader& book, bool headerLine) : book_(book), header_(headerLine) {}
+
+  bool Take(Piece& piece, uint64_t& bytesRead) {
+    if (done_) return false;
+    try {
+      if (!book_.Next(piece.bytes)) return false;
+    } catch (...) {
+      piece.readFailure = std::current_exception();
+      done_ = true;
+    }
+    bytesRead = book_.BytesRead();
+    // The header is the first record line: in the first piece holding more than line breaks.
+    if (header_ && piece.bytes.find_first_not_of("\r\n") != std::string::npos) {
+      piece.skipFirstRecord = true;
+      header_ = false;
+    }
+    return true;
+  }
+  bool Decoded() const { return book_.PiecesDecoded(); }
+  // The text was decoded from UTF-8 (the book's encoding is known before its first piece).
+  bool Utf8Text() const { return book_.Text().Encoding() == BookEncoding::Utf8; }
+
+ private:
+  BookReader& book_;
+  bool header_;
+  bool done_ = false;
+};
+
+// The per-thread side of a run: checks the records of pieces and hands them to its sink.
+template <class Sink>
 class PieceWorker {
  public:
-  PieceWorker(CheckRun& run, const ColumnMap& map, const ExportStream* out)
-      : checker_(run), map_(map), out_(out) {}
+  PieceWorker(CheckRun& run, const ColumnMap& map, Sink sink)
+      : checker_(run), map_(map), sink_(std::move(sink)) {}
+
+  // A list run's piece: its lines of the table.
+  void Work(const ListSource& source, Piece& piece, PieceResult& result) {
+    utf8Text_ = source.Utf8Text();
+    std::array<BatchLine, kBatch> batch;
+    size_t pending = 0;
+    result.rows.reserve(piece.count);
+    for (size_t i = piece.first; i < piece.first + piece.count; ++i) {
+      batch[pending++] = {source.Lines()[i], false};
+      if (pending == kBatch || i + 1 == piece.first + piece.count) {
+        if (!Batch(std::span(batch.data(), pending), result)) return;
+        pending = 0;
+      }
+    }
+  }
+
+  // A streamed run's piece: the book's bytes, decoded unless they come decoded, cut into record
+  // lines.
+  void Work(const BookSource& source, Piece& piece, PieceResult& result) {
+    const bool decoded = source.Decoded();
+    utf8Text_ = source.Utf8Text();
+    std::array<BatchLine, kBatch> batch;
+    size_t pending = 0;
+    result.exportText.reserve(piece.bytes.size() * 3 / 2);
+    if (!decoded) DecodeCp932Piece(piece.bytes, &result.undecodable);
+    const std::string text = std::move(piece.bytes);
+    std::string().swap(piece.bytes);
+    bool going = true;
+    cutter_.CutMarkingPlain(text, [&](std::string_view line, bool plain) {
+      if (!going) return;
+      if (result.recordLines == 0 && piece.skipFirstRecord) {
+        result.recordLines = 1;
+        result.skippedHeader = true;
+        return;
+      }
+      // A line outside the text lives in the cutter's room, reused for the next: kept as a copy.
+      const std::less<const char*> before;
+      const bool inText =
+          !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
+      batch[pending] = {inText ? line : std::string_view(lineCopies_[pending].assign(line)), plain};
+      if (++pending == kBatch) {
+        going = Batch(std::span(batch.data(), pending), result);
+        pending = 0;
+      }
+    });
+    if (going && pending > 0) Batch(std::span(batch.data(), pending), result);
+    sink_.FinishPiece(result, decoded);
+  }
+
+ private:
+  static constexpr size_t kBatch = 16;
 
   // The record lines of a batch, in order; false once the piece has stopped. The rows are built
   // and the lookups' memory asked for first, for the whole batch, so that the checks find it there.
@@ -86,10 +230,7 @@ class PieceWorker {
           fields_.SplitAtCommas(lines[built].text);
         else
           fields_.Split(lines[built].text);
-        BuildRow(fields_, map_, built_[built],
-                 out_ == nullptr          ? RowForm::Result
-                 : lines[built].plain ? RowForm::ExportAsIs
-                                          : RowForm::Export);
+        BuildRow(fields_, map_, built_[built], Sink::FormOf(lines[built].plain));
         if (utf8Text_)
           for (std::string& field : built_[built].recordFields) BookText::CompareAsPostalText(field);
       } catch (const std::exception&) {
@@ -111,51 +252,6 @@ class PieceWorker {
   }
 
   // decoded: the piece is text decoded already; utf8Text: decoded from UTF-8 (BookText).
-  void Work(const LineTable* lines, Piece& piece, bool decoded, bool utf8Text,
-            PieceResult& result) {
-    utf8Text_ = utf8Text;
-    std::array<BatchLine, kBatch> batch;
-    size_t pending = 0;
-    if (lines != nullptr) {
-      result.rows.reserve(piece.count);
-      for (size_t i = piece.first; i < piece.first + piece.count; ++i) {
-        batch[pending++] = {(*lines)[i], false};
-        if (pending == kBatch || i + 1 == piece.first + piece.count) {
-          if (!Batch(std::span(batch.data(), pending), result)) return;
-          pending = 0;
-        }
-      }
-      return;
-    }
-    result.exportText.reserve(piece.bytes.size() * 3 / 2);
-    if (!decoded) DecodeCp932Piece(piece.bytes, &result.undecodable);
-    const std::string text = std::move(piece.bytes);
-    std::string().swap(piece.bytes);
-    bool going = true;
-    cutter_.CutMarkingPlain(text, [&](std::string_view line, bool plain) {
-      if (!going) return;
-      if (result.recordLines == 0 && piece.skipFirstRecord) {
-        result.recordLines = 1;
-        result.skippedHeader = true;
-        return;
-      }
-      // A line outside the text lives in the cutter's room, reused for the next: kept as a copy.
-      const std::less<const char*> before;
-      const bool inText =
-          !before(line.data(), text.data()) && !before(text.data() + text.size(), line.data());
-      batch[pending] = {inText ? line : std::string_view(lineCopies_[pending].assign(line)), plain};
-      if (++pending == kBatch) {
-        going = Batch(std::span(batch.data(), pending), result);
-        pending = 0;
-      }
-    });
-    if (going && pending > 0) Batch(std::span(batch.data(), pending), result);
-    if (out_->encode && !decoded) out_->encode(result.exportText);
-  }
-
- private:
-  static constexpr size_t kBatch = 16;
-
   // One record whose row is built, with its lookup hint; false once the piece has stopped.
   bool Record(const BuiltRow& built, const RecordChecker::LookUpHint& hint, PieceResult& result) {
     const size_t local = result.recordLines++;
@@ -176,94 +272,36 @@ class PieceWorker {
       return false;
     }
     result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
-    if (out_ == nullptr) {
-      result.rows.push_back(built.row, *outcome);
-    } else {
-      if (AppendRecordExportLine(result.exportText, built.row, *outcome, out_->choice,
-                                 exportFields_, out_->columns))
-        result.exportText.append("\r\n");
-    }
+    sink_.Keep(built, *outcome, result);
     return true;
   }
 
   RecordChecker checker_;
   const ColumnMap& map_;
-  const ExportStream* out_;
+  Sink sink_;
   bool utf8Text_ = false;
   CommaFields fields_;
   std::array<BuiltRow, kBatch> built_;
   std::array<RecordChecker::LookUpHint, kBatch> hints_;
   std::array<std::string, kBatch> lineCopies_;
-  CommaFields exportFields_;
   RecordLineCutter cutter_;
-};
-
-// Takes the pieces of a run in order (called under the run's lock).
-class PieceSource {
- public:
-  PieceSource(const LineTable* lines, BookEncoding linesEncoding, size_t start, size_t pieceLines,
-              BookReader* book, bool headerLine)
-      : lines_(lines),
-        linesEncoding_(linesEncoding),
-        next_(start),
-        pieceLines_(pieceLines),
-        book_(book),
-        header_(headerLine) {}
-
-  // false at the end.
-  bool Take(Piece& piece, uint64_t& bytesRead) {
-    if (lines_ != nullptr) {
-      if (next_ >= lines_->size()) return false;
-      piece.first = next_;
-      piece.count = std::min(pieceLines_, lines_->size() - next_);
-      next_ += piece.count;
-      return true;
-    }
-    if (done_) return false;
-    try {
-      if (!book_->Next(piece.bytes)) return false;
-    } catch (...) {
-      piece.readFailure = std::current_exception();
-      done_ = true;
-    }
-    bytesRead = book_->BytesRead();
-    // The header is the first record line: in the first piece holding more than line breaks.
-    if (header_ && piece.bytes.find_first_not_of("\r\n") != std::string::npos) {
-      piece.skipFirstRecord = true;
-      header_ = false;
-    }
-    return true;
-  }
-
-  bool Decoded() const { return book_ != nullptr && book_->PiecesDecoded(); }
-
-  // The text was decoded from UTF-8 (the book's encoding is known before its first piece).
-  bool Utf8Text() const {
-    return (book_ != nullptr ? book_->Text().Encoding() : linesEncoding_) == BookEncoding::Utf8;
-  }
-
- private:
-  const LineTable* lines_;
-  BookEncoding linesEncoding_;
-  size_t next_;
-  size_t pieceLines_;
-  BookReader* book_;
-  bool header_;
-  bool done_ = false;
 };
 
 // Runs the pieces of a run: on the calling thread alone (jobs = 1), or on jobs threads with the
 // results handed to the calling thread in order, at most a few pieces ahead of it.
+template <class Source>
 class PieceRunner {
  public:
-  PieceRunner(CheckProgram& program, PieceSource& source, const LineTable* lines,
-              const ColumnMap& map, const ExportStream* out, size_t jobs)
+  using Sink = typename Source::Sink;
+
+  // makeSink gives each worker its sink.
+  PieceRunner(CheckProgram& program, Source& source, const ColumnMap& map,
+              std::function<Sink()> makeSink, size_t jobs)
       : program_(program),
         run_(program.StartRun()),
         source_(source),
-        lines_(lines),
         map_(map),
-        out_(out),
+        makeSink_(std::move(makeSink)),
         jobs_(std::max<size_t>(jobs, 1)),
         window_(2 * jobs_ + 2) {}
 
@@ -279,14 +317,14 @@ class PieceRunner {
   // Hands each piece's result, in order, to consume; consume returns false to stop the run.
   void Run(const std::function<bool(PieceResult&)>& consume) {
     if (jobs_ == 1) {
-      PieceWorker worker(*run_, map_, out_);
+      PieceWorker<Sink> worker(*run_, map_, makeSink_());
       LineTable spare;  // one piece's rows, kept for the next piece (a piece is one record)
       for (;;) {
         Piece piece;
         PieceResult result;
         result.rows = std::move(spare);
         if (!source_.Take(piece, result.bytesRead)) return;
-        if (lines_ != nullptr) program_.LetPendingEventsRun();
+        if constexpr (Source::kLetsEventsRun) program_.LetPendingEventsRun();
         Finish(worker, piece, result);
         if (!consume(result)) return;
         spare = std::move(result.rows);
@@ -301,7 +339,7 @@ class PieceRunner {
         const auto arrived = [&] { return results_.count(seq) != 0 || (exhausted_ && seq == taken_); };
         // A list run's events get their turn while the calling thread waits for a slow piece.
         while (!ready_.wait_for(lock, kEventsWait, arrived)) {
-          if (lines_ == nullptr) continue;
+          if constexpr (!Source::kLetsEventsRun) continue;
           lock.unlock();
           program_.LetPendingEventsRun();
           lock.lock();
@@ -320,14 +358,14 @@ class PieceRunner {
  private:
   static constexpr std::chrono::milliseconds kEventsWait{5};
 
-  void Finish(PieceWorker& worker, Piece& piece, PieceResult& result) {
+  void Finish(PieceWorker<Sink>& worker, Piece& piece, PieceResult& result) {
     if (piece.readFailure) {
       result.end = RunEnd::ReadError;
       result.failure = piece.readFailure;
       return;
     }
     try {
-      worker.Work(lines_, piece, source_.Decoded(), source_.Utf8Text(), result);
+      worker.Work(source_, piece, result);
     } catch (...) {
       // Whatever else breaks while checking counts as a malformed book, as in the record loop.
       result.end = RunEnd::FormatError;
@@ -336,7 +374,7 @@ class PieceRunner {
   }
 
   void WorkLoop() {
-    PieceWorker worker(*run_, map_, out_);
+    PieceWorker<Sink> worker(*run_, map_, makeSink_());
     for (;;) {
       Piece piece;
       PieceResult result;
@@ -373,10 +411,9 @@ class PieceRunner {
 
   CheckProgram& program_;
   std::unique_ptr<CheckRun> run_;
-  PieceSource& source_;
-  const LineTable* lines_;
+  Source& source_;
   const ColumnMap& map_;
-  const ExportStream* out_;
+  std::function<Sink()> makeSink_;
   size_t jobs_;
   size_t window_;
 
@@ -435,8 +472,8 @@ RunResult RunDiagnosis(CheckProgram& program, OwnerHandle owner, const LineTable
 
   // Alone, record by record, as the pending events hook runs before each; otherwise in pieces
   // large enough that handing them over costs nothing.
-  PieceSource source(&lines, encoding, start, jobs <= 1 ? 1 : 2048, nullptr, false);
-  PieceRunner runner(program, source, &lines, map, nullptr, jobs);
+  ListSource source(lines, encoding, start, jobs <= 1 ? 1 : 2048);
+  PieceRunner<ListSource> runner(program, source, map, [] { return TableSink(); }, jobs);
   size_t base = start;
   runner.Run([&](PieceResult& piece) {
     const bool going = TakeRecords(
@@ -458,8 +495,8 @@ RunResult RunDiagnosisStreamed(CheckProgram& program, OwnerHandle owner, BookRea
                                const ColumnMap& map, bool headerLine, const ExportStream& out,
                                const RunCallbacks& callbacks, size_t jobs) {
   RunResult result;
-  PieceSource source(nullptr, BookEncoding::Cp932, 0, 0, &book, headerLine);
-  PieceRunner runner(program, source, nullptr, map, &out, jobs);
+  BookSource source(book, headerLine);
+  PieceRunner<BookSource> runner(program, source, map, [&out] { return ExportSink(out); }, jobs);
   size_t base = 0;
   runner.Run([&](PieceResult& piece) {
     const bool going = TakeRecords(program, owner, piece, base, piece.skippedHeader, callbacks, result,
