@@ -52,58 +52,40 @@ bool AppendSplitRowIfTaken(std::string& out, std::string_view row, int choice, C
 
 // Where the comma splitting cuts a row that holds no white space, NUL or quote: the field after
 // comma verdictComma is the verdict (up to the next comma), and the line ends at comma `columns`
-// (else at the end). Walk takes the row's parts in turn, base being where each starts.
+// (else at the end).
 struct CommaCuts {
-  size_t verdictComma, columns;
   size_t verdictStart = std::string_view::npos, verdictEnd, cut;
-  size_t commas = 0;
-  CommaCuts(size_t verdictComma, size_t columns, size_t total)
-      : verdictComma(verdictComma), columns(columns), verdictEnd(total), cut(total) {}
-  void Walk(std::string_view part, size_t base) {
-    if (part.empty()) return;  // memchr wants a pointer even for no bytes
+  CommaCuts(std::string_view row, size_t verdictComma, size_t columns)
+      : verdictEnd(row.size()), cut(row.size()) {
+    if (row.empty()) return;  // memchr wants a pointer even for no bytes
+    size_t commas = 0;
     for (size_t i = 0; commas < columns;) {
-      const void* comma = std::memchr(part.data() + i, ',', part.size() - i);
+      const void* comma = std::memchr(row.data() + i, ',', row.size() - i);
       if (comma == nullptr) break;
-      i = static_cast<size_t>(static_cast<const char*>(comma) - part.data());
+      i = static_cast<size_t>(static_cast<const char*>(comma) - row.data());
       ++commas;
-      if (commas == verdictComma) verdictStart = base + i + 1;
-      if (commas == verdictComma + 1) verdictEnd = base + i;
-      if (commas == columns) cut = base + i;
+      if (commas == verdictComma) verdictStart = i + 1;
+      if (commas == verdictComma + 1) verdictEnd = i;
+      if (commas == columns) cut = i;
       ++i;
     }
   }
 };
 
-// The same for the row front + back (back may be empty), written from the two parts without
-// joining them first when it can. scratch is used only when it cannot.
-bool AppendRowIfTaken(std::string& out, std::string_view front, std::string_view back, int choice,
-                      CommaFields& fields, std::string& scratch, size_t columns) {
-  if (HasSplitSpecialByte(front, false) || HasSplitSpecialByte(back, false)) {
-    if (back.empty()) return AppendSplitRowIfTaken(out, front, choice, fields, columns);
-    scratch.assign(front).append(back);
-    return AppendSplitRowIfTaken(out, scratch, choice, fields, columns);
-  }
+// The row's export line when the choice takes its verdict.
+bool AppendRowIfTaken(std::string& out, std::string_view row, int choice, CommaFields& fields,
+                      size_t columns) {
+  if (HasSplitSpecialByte(row, false)) return AppendSplitRowIfTaken(out, row, choice, fields, columns);
   // No white space, NUL or quote anywhere (nearly every row): the splitting would cut at commas
   // only and no field needs quotes, so the line is the row up to the comma after its last exported
-  // field. Positions count through front, then back.
-  const size_t total = front.size() + back.size();
-  CommaCuts cuts(kVerdictField - 1, columns, total);
-  cuts.Walk(front, 0);
-  cuts.Walk(back, front.size());
-  const size_t verdictStart = cuts.verdictStart, cut = cuts.cut;
-  auto piece = [&](size_t from, size_t to) {  // [from, to) of the row, from one part or both
-    if (to <= front.size()) return front.substr(from, to - from);
-    if (from >= front.size()) return back.substr(from - front.size(), to - from);
-    scratch.assign(front.substr(from)).append(back.substr(0, to - front.size()));
-    return std::string_view(scratch);
-  };
-  const size_t end = std::min(cut, cuts.verdictEnd);
-  const std::string_view verdict = verdictStart == std::string_view::npos
-                                       ? std::string_view()
-                                       : piece(verdictStart, end >= verdictStart ? end : total);
+  // field.
+  const CommaCuts cuts(row, kVerdictField - 1, columns);
+  const std::string_view verdict =
+      cuts.verdictStart == std::string_view::npos
+          ? std::string_view()
+          : row.substr(cuts.verdictStart, std::min(cuts.cut, cuts.verdictEnd) - cuts.verdictStart);
   if (!TakesVerdict(choice, verdict)) return false;
-  out.append(front.substr(0, std::min(cut, front.size())));
-  if (cut > front.size()) out.append(back.substr(0, cut - front.size()));
+  out.append(row.substr(0, cuts.cut));
   return true;
 }
 
@@ -133,8 +115,7 @@ bool AppendRestIfTaken(std::string& out, std::string_view exportFront, std::stri
   }
   // Only commas cut the rest, and no field of it needs quotes: the line goes on with the rest up
   // to the comma after its last exported field.
-  CommaCuts cuts(kVerdict, wanted, rest.size());
-  cuts.Walk(rest, 0);
+  const CommaCuts cuts(rest, kVerdict, wanted);
   const std::string_view verdict =
       cuts.verdictStart == std::string_view::npos
           ? std::string_view()
@@ -166,13 +147,7 @@ bool ExportChoiceTakes(int choice, const std::string& verdict) {
 
 bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
                       size_t columns) {
-  std::string scratch;  // never used for a row in one part
-  return AppendRowIfTaken(out, row, {}, choice, fields, scratch, columns);
-}
-
-bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
-                      CommaFields& fields, std::string& scratch, size_t columns) {
-  return AppendRowIfTaken(out, front, back, choice, fields, scratch, columns);
+  return AppendRowIfTaken(out, row, choice, fields, columns);
 }
 
 bool AppendRecordExportLine(std::string& out, std::string_view exportFront,

@@ -50,10 +50,6 @@ std::string QuoteExportLine(std::string_view row, size_t columns = kResultColumn
 // break) when the choice takes its verdict; returns whether it did. fields is scratch space.
 bool AppendExportLine(std::string& out, std::string_view row, int choice, CommaFields& fields,
                       size_t columns = kResultColumns);
-// The same for the row front + back, without joining the two first when it can (the streamed
-// run's rows: the record's fields, then the check's outcome). scratch is scratch space too.
-bool AppendExportLine(std::string& out, std::string_view front, std::string_view back, int choice,
-                      CommaFields& fields, std::string& scratch, size_t columns = kResultColumns);
 
 // The same for a record whose row was built with RowForm::Export: exportFront is its seven fields
 // in their export form, each followed by ",", outcome the check's outcome (the rest of its row).

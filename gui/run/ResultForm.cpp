@@ -284,7 +284,9 @@ void TResultForm::Button1Click() {
   std::string created;
   try {
     const std::unique_ptr<ExportFile> file = ExportFile::OpenInFolder(DesktopFolder());
-    ExportWriter writer(*file, model_->Book(), {static_cast<size_t>(model_->Columns())});
+    ExportForm form;
+    form.columns = static_cast<size_t>(model_->Columns());
+    ExportWriter writer(*file, model_->Book(), form);
     WriteExportRows(ResultLines(), ComboBox1->currentIndex(), writer);
     writer.Finish();
     ResetExportChoice();

@@ -98,9 +98,23 @@ TEST(QuoteExportLine, QuotesCommasAndQuotesOnly) {
   for (const auto& c : cases) EXPECT_EQ(QuoteExportLine(c.row), c.line) << U(c.row);
 }
 
-// A row handed over in two parts gives the line the joined row gives, wherever it is cut, for
-// every choice and both column counts.
-TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
+// The export line as the plain form gives it: the row split as comma text, its first columns
+// fields written as the export writes them, when the choice takes the ninth.
+bool PlainExportLine(std::string& out, std::string_view row, int choice, size_t columns) {
+  CommaFields fields;
+  fields.Split(row, columns);
+  if (!ExportChoiceTakes(choice, std::string(fields.size() >= 9 ? fields[8] : "")))
+    return false;
+  for (size_t j = 0; j < std::min(fields.size(), columns); ++j) {
+    if (j > 0) out += ',';
+    AppendExportField(out, fields[j]);
+  }
+  return true;
+}
+
+// A row without blanks and quotes is cut at its commas alone: the line is the plain form's,
+// with a blank or a quote put in at any place or none, for every choice and both column counts.
+TEST(AppendExportLine, GivesThePlainFormsLine) {
   const std::string rows[] = {
       S(",,100-0001,甲県,,,,甲県乙市,ＯＫ！"),
       S("a,,1,b,,,,c,住所アンマッチ！,100-0001／100-0002"),
@@ -111,19 +125,19 @@ TEST(AppendExportLine, TwoPartsGiveTheLineOfTheJoinedRow) {
       "a,b",
       "",
   };
-  for (const std::string& row : rows) {
-    for (size_t at = 0; at <= row.size(); ++at) {
-      for (size_t columns : {kResultColumns, kTolerantResultColumns}) {
-        for (int choice = 1; choice <= 7; ++choice) {
-          std::string joined, parts, scratch;
-          CommaFields fields;
-          const bool took = AppendExportLine(joined, row, choice, fields, columns);
-          EXPECT_EQ(
-              AppendExportLine(parts, std::string_view(row).substr(0, at),
-                               std::string_view(row).substr(at), choice, fields, scratch, columns),
-              took)
-              << U(row) << " cut at " << at;
-          EXPECT_EQ(parts, joined) << U(row) << " cut at " << at;
+  for (const std::string& base : rows) {
+    for (size_t at = 0; at <= base.size(); ++at) {
+      for (const char* put : {"", " ", "\"\""}) {
+        const std::string row = base.substr(0, at) + put + base.substr(at);
+        for (size_t columns : {kResultColumns, kTolerantResultColumns}) {
+          for (int choice = 1; choice <= 7; ++choice) {
+            std::string line, plain;
+            CommaFields fields;
+            EXPECT_EQ(AppendExportLine(line, row, choice, fields, columns),
+                      PlainExportLine(plain, row, choice, columns))
+                << U(row);
+            EXPECT_EQ(line, plain) << U(row);
+          }
         }
       }
     }
@@ -181,9 +195,8 @@ TEST(AppendRecordExportLine, GivesTheLineOfTheResultRow) {
       for (const std::string& outcome : outcomes) {
         for (size_t columns : {kResultColumns, kTolerantResultColumns}) {
           for (int choice = 1; choice <= 7; ++choice) {
-            std::string want, got, scratch;
-            const bool took = AppendExportLine(want, result.row, outcome, choice, fields, scratch,
-                                               columns);
+            std::string want, got;
+            const bool took = PlainExportLine(want, result.row + outcome, choice, columns);
             EXPECT_EQ(AppendRecordExportLine(got, exported.row, outcome, choice, fields, columns),
                       took)
                 << U(line) << " / " << U(outcome);
@@ -314,12 +327,15 @@ TEST(ExportWriterTest, TitleWithTheFirstLinesOrAtTheEnd) {
   };
   const BookText book;
   for (TitleLine title : {TitleLine::Include, TitleLine::Omit, TitleLine::Only}) {
+    ExportForm form;
+    form.columns = kTolerantResultColumns;
+    form.title = title;
     Recording target;
     {
-      ExportWriter writer(target, book, {kTolerantResultColumns, title});
+      ExportWriter writer(target, book, form);
     }
     EXPECT_EQ(target.written, "");  // never finished
-    ExportWriter writer(target, book, {kTolerantResultColumns, title});
+    ExportWriter writer(target, book, form);
     writer.Finish();
     const std::string expected =
         title == TitleLine::Omit ? "" : ExportHeaderLine(kTolerantResultColumns) + "\r\n";
