@@ -283,14 +283,6 @@ void RecordLineCutter::CutMarkingPlain(
   CutLines<true>(text, onLine);
 }
 
-LineTable LoadAddressBook(const std::filesystem::path& path) {
-  LineTable lines;
-  RecordLineCutter().Cut(DecodeTextBytes(ReadFileBytes(path)),
-                         [&](std::string_view line) { lines.push_back(line); });
-  lines.shrink_to_fit();
-  return lines;
-}
-
 LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted) {
   BookReader reader(path, wanted);
   RecordLineCutter cutter;

@@ -17,13 +17,11 @@ struct LoadedBook {
   BookText text;
 };
 
-// Reads an address book as below, in the encoding DetectBookEncoding gives for its bytes.
+// Reads an address book into record lines: decoded to cp932 in the encoding DetectBookEncoding
+// gives for its bytes, line breaks inside quoted fields removed, empty lines dropped, each line
+// rewritten so that comma-text splitting yields its CSV fields. Throws PlatformError when the file
+// cannot be read.
 LoadedBook ReadAddressBook(const std::filesystem::path& path, InputEncoding wanted);
-
-// Reads an address book into record lines: decoded (UTF-8 / UTF-16 mark, else cp932) to cp932,
-// line breaks inside quoted fields removed, empty lines dropped, each line rewritten so that
-// comma-text splitting yields its CSV fields. Throws PlatformError when the file cannot be read.
-LineTable LoadAddressBook(const std::filesystem::path& path);
 
 // Cuts decoded text (whole physical lines, as a BookReader piece holds them) into its record
 // lines, in order. Reuses its scratch space from one call to the next. A record line handed over

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   host.main.show();
 
   start = std::chrono::steady_clock::now();
-  host.lines = norven::LoadAddressBook(argv[2]);
+  host.lines = norven::ReadAddressBook(argv[2], norven::InputEncoding::Auto).lines;
   const double load = MsSince(start);
 
   // The same run loop without windows, for what the windows add.

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   auto t = std::chrono::steady_clock::now();
-  norven::LineTable lines = norven::LoadAddressBook(argv[2]);
+  norven::LineTable lines = norven::ReadAddressBook(argv[2], norven::InputEncoding::Auto).lines;
   const double load = Since(t);
 
   PrintingSink sink;

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     // A run starts from the book as the main window holds it and ends with the result table handed
     // to the results window, which replaces the previous one.
-    norven::LineTable lines = norven::LoadAddressBook(argv[2]);
+    norven::LineTable lines = norven::ReadAddressBook(argv[2], norven::InputEncoding::Auto).lines;
     norven::RunResult result = norven::RunDiagnosis(program, nullptr, lines, map, true);
     const size_t hash = TableHash(result.table);
     if (r == 0) firstHash = hash;

@@ -6,6 +6,7 @@
 #include "platform/CommaFields.h"
 #include "platform/CommaText.h"
 #include "platform/PlatformError.h"
+#include "tests/support/BookReference.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -8,6 +8,7 @@
 #include "addressbook/AddressBook.h"
 #include "addressbook/BookEncoding.h"
 #include "platform/Cp932.h"
+#include "tests/support/BookReference.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

@@ -12,6 +12,7 @@
 #include "run/ResultRow.h"
 #include "tests/run/ExportReference.h"
 #include "tests/run/PostalFixture.h"
+#include "tests/support/BookReference.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {

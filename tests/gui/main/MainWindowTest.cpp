@@ -24,6 +24,7 @@
 #include "platform/PlatformError.h"
 #include "run/DiagnosisSession.h"
 #include "tests/gui/Controls.h"
+#include "tests/support/BookReference.h"
 #include "tests/gui/main/MainWindowFixture.h"
 #include "tests/gui/main/MainWindowTests.h"
 
