@@ -1,7 +1,14 @@
 // Known conversions of the published postal data (skipped when it is not unpacked).
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/CheckProgram.h"
+#include "engine/CheckRun.h"
+#include "engine/RecordChecker.h"
+#include "platform/CommaFields.h"
+#include "platform/LineReader.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace norven {
@@ -52,6 +59,49 @@ TEST(RealPostalData, KnownConversions) {
     }
   }
   EXPECT_TRUE(sink.shown.empty());
+}
+
+}  // namespace
+}  // namespace norven
+
+namespace norven {
+namespace {
+
+// A hint only spares work: every code of the data, written in the ways people write codes, and
+// codes that do not convert, give the same outcome with their hint as without, strict and
+// tolerant, also when the hints of a batch are taken before any check (as the record loop does).
+TEST(RealPostalData, HintChangesNothingButTheTime) {
+  NORVEN_REQUIRE_REAL_DATA();
+  RecordingSink sink;
+  const std::filesystem::path data = test::RealDataFolder() / "data";
+  CheckProgram program(CheckProgram::DataFolder{data}, sink);
+  std::vector<std::array<std::string, 5>> records;
+  CommaFields fields;
+  size_t line = 0;
+  ForEachFileLine(data / "KEN_ALL.CSV", [&](std::string_view text) {
+    if (line++ % 7 != 0) return;
+    fields.Split(text);
+    const std::string code(fields[2]), address = std::string(fields[6]) + std::string(fields[7]);
+    const std::string written[] = {code, code.substr(0, 3) + "-" + code.substr(3),
+                                   test::S("〒") + code, code.substr(0, 5), "9" + code};
+    records.push_back({written[line % 5], address + std::string(fields[8]), "", "", ""});
+  });
+  ASSERT_GT(records.size(), 17000u);
+  for (bool tolerant : {false, true}) {
+    program.SetTolerant(tolerant);
+    const std::unique_ptr<CheckRun> run = program.StartRun();
+    RecordChecker plain(*run), hinted(*run);
+    std::vector<RecordChecker::LookUpHint> hints;
+    for (const auto& record : records) hints.push_back(hinted.HintFor(record[0]));
+    size_t differ = 0;
+    for (size_t r = 0; r < records.size(); ++r) {
+      std::exception_ptr a, b;
+      const std::string without = plain.Check(records[r], a);
+      if (hinted.Check(records[r], b, &hints[r]) != without || (a == nullptr) != (b == nullptr))
+        ++differ;
+    }
+    EXPECT_EQ(differ, 0u) << (tolerant ? "tolerant" : "strict");
+  }
 }
 
 }  // namespace
