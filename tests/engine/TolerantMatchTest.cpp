@@ -13,6 +13,7 @@
 #include "engine/TolerantMatch.h"
 #include "platform/CommaFields.h"
 #include "tests/engine/EngineFixture.h"
+#include "tests/support/SuggestionReference.h"
 
 namespace norven {
 namespace {
@@ -236,7 +237,8 @@ TEST(TolerantMatch, Levels) {
   }
 }
 
-SuggestionIndex SmallIndex() {
+// The index of a few lines; reference, when given, gets the same lines.
+SuggestionIndex SmallIndex(test::SuggestionReference* reference = nullptr) {
   SuggestionIndex index;
   const char* lines[][4] = {
       {"東京都", "1830000", "府中市", "以下に掲載がない場合"},
@@ -260,13 +262,17 @@ SuggestionIndex SmallIndex() {
       {"東京都", "1000001", "ながいながいながい市", "宮町"},  // cities longer than sixteen bytes,
       {"東京都", "1000002", "ながいながいながう市", "宮町"},  // differing after them
   };
-  for (const auto& l : lines) index.Add(S(l[0]), l[1], S(l[2]), S(l[3]));
+  for (const auto& l : lines) {
+    index.Add(S(l[0]), l[1], S(l[2]), S(l[3]));
+    if (reference != nullptr) reference->Add(S(l[0]), l[1], S(l[2]), S(l[3]));
+  }
   index.Finish();
   return index;
 }
 
 TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
-  const SuggestionIndex index = SmallIndex();
+  test::SuggestionReference reference;
+  const SuggestionIndex index = SmallIndex(&reference);
   EXPECT_EQ(index.LineCount(), 20u);
   struct Case {
     const char* address;
@@ -300,6 +306,7 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
   for (const auto& c : cases) {
     const std::string folded = FoldPlaceName(S(c.address));
     EXPECT_EQ(U(FormatSuggestedCodes(index.Suggest(folded))), c.codes) << c.address;
+    EXPECT_EQ(index.Suggest(folded), reference.Suggest(folded)) << c.address;
     // As the checker writes the column: appended to the outcome so far.
     std::string outcome = "x,";
     index.AppendSuggestion(folded, index.Prefectures().AtStart(folded), outcome, scratch);
@@ -432,6 +439,41 @@ TEST(RealPostalData, VariantFormsKeepPlaceNamesApart) {
           together.push_back(text);
         }
   EXPECT_EQ(together, std::vector<std::string>{"愛知県清須市: 西枇杷島町日の出 西枇杷島町日之出"});
+}
+
+// The index gives what the plain working out gives for addresses made from the real data as people
+// write them: whole, without the prefecture, the town without its city, with a number between
+// city and town, the town alone, and the city alone.
+TEST(RealPostalData, SuggestionsAsThePlainWorkingOutGivesThem) {
+  NORVEN_REQUIRE_REAL_DATA();
+  SuggestionIndex index;
+  test::SuggestionReference reference;
+  std::vector<std::string> addresses;
+  CommaFields fields;
+  size_t line = 0;
+  ForEachFileLine(test::RealDataFolder() / "data" / "KEN_ALL.CSV", [&](std::string_view text) {
+    fields.Split(text);
+    index.Add(fields[6], fields[2], fields[7], fields[8]);
+    reference.Add(fields[6], fields[2], fields[7], fields[8]);
+    if (line++ % 40 != 0) return;
+    const std::string pref(fields[6]), city(fields[7]), town = CutTownName(fields[8]);
+    for (const std::string& address :
+         {pref + city + town + "1-2", city + town, pref + town, city + S("１２") + town, town,
+          pref + city})
+      addresses.push_back(FoldPlaceName(address));
+  });
+  index.Finish();
+  ASSERT_GT(addresses.size(), 18000u);
+  size_t differ = 0, suggested = 0;
+  std::vector<std::string> examples;
+  for (const std::string& address : addresses) {
+    const std::vector<std::string> got = index.Suggest(address);
+    suggested += got.empty() ? 0 : 1;
+    if (got == reference.Suggest(address)) continue;
+    if (++differ <= 3) examples.push_back(U(address));
+  }
+  EXPECT_EQ(differ, 0u) << ::testing::PrintToString(examples);
+  EXPECT_GT(suggested, addresses.size() / 2);
 }
 
 }  // namespace

@@ -1,0 +1,119 @@
+#include "tests/support/SuggestionReference.h"
+
+#include <algorithm>
+
+#include "engine/PlaceNameFolding.h"
+#include "engine/TextNormalisation.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+
+namespace norven::test {
+namespace {
+
+size_t Count(std::string_view text, std::string_view what) {
+  size_t n = 0;
+  for (size_t p = 0; p < text.size(); p += CharLengthAt(text, p))
+    if (text.substr(p).starts_with(what)) ++n;
+  return n;
+}
+
+}  // namespace
+
+void SuggestionReference::AddOnce(std::vector<Entry>& codes, const Entry& entry) {
+  for (const Entry& e : codes)
+    if (e.number == entry.number) return;
+  codes.push_back(entry);
+}
+
+void SuggestionReference::Add(std::string_view prefecture, std::string_view code,
+                              std::string_view city, std::string_view town) {
+  // A town name that runs on over the next lines of its code: those lines add nothing.
+  const bool continuation = continued_ && code == lastCode_;
+  const size_t opened = Count(town, Sjis("（")), closed = Count(town, Sjis("）"));
+  continued_ = continuation ? closed < 1 + opened : opened > closed;
+  if (continuation) {
+    lastCode_.assign(code);
+    return;
+  }
+  if (numbers_ == 0 || code != lastCode_) ++numbers_;
+  lastCode_.assign(code);
+  const Entry entry{numbers_ - 1, std::string(code)};
+
+  auto p = std::find(prefectures_.begin(), prefectures_.end(), prefecture);
+  if (p == prefectures_.end()) p = prefectures_.insert(p, std::string(prefecture));
+  const auto pref = static_cast<size_t>(p - prefectures_.begin());
+  const auto same = [&](const City& x) { return x.prefecture == pref && x.raw == city; };
+  auto c = !cities_.empty() && same(cities_.back())
+               ? cities_.end() - 1
+               : std::find_if(cities_.begin(), cities_.end(), same);
+  if (c == cities_.end()) {
+    cities_.push_back({pref, std::string(city), MakeCityForms(FoldPlaceName(city)), {}, {}});
+    c = cities_.end() - 1;
+  }
+  if (town == Sjis("以下に掲載がない場合")) {
+    AddOnce(c->notListed, entry);
+    return;
+  }
+  const std::string name = FoldPlaceName(CutTownNameView(town));
+  if (name.empty()) return;
+  auto t = std::find_if(c->towns.begin(), c->towns.end(),
+                        [&](const Town& x) { return x.name == name; });
+  if (t == c->towns.end()) {
+    c->towns.push_back({name, {}});
+    t = c->towns.end() - 1;
+  }
+  AddOnce(t->codes, entry);
+}
+
+std::vector<std::string> SuggestionReference::Suggest(std::string_view text) const {
+  const PrefectureNames names(prefectures_);
+  const PrefectureNames::Written written = names.AtStart(text);
+  // Each city found where the address starts, or right after its written prefecture (then only
+  // that prefecture's cities), with where its shortest form there ends; the start first.
+  std::vector<std::pair<size_t, size_t>> visits;  // city, end
+  std::vector<size_t> starts = {0};
+  if (written.prefecture != PrefectureNames::npos) starts.push_back(written.length);
+  for (size_t at : starts) {
+    if (at >= text.size()) continue;
+    for (size_t c = 0; c < cities_.size(); ++c) {
+      if (at > 0 && cities_[c].prefecture != written.prefecture) continue;
+      if (std::any_of(visits.begin(), visits.end(), [c](const auto& v) { return v.first == c; }))
+        continue;
+      size_t shortest = std::string_view::npos;
+      for (const std::string* form : {&cities_[c].forms.whole, &cities_[c].forms.withoutDistrict,
+                                      &cities_[c].forms.wardOnly})
+        if (!form->empty() && text.substr(at).starts_with(*form))
+          shortest = std::min(shortest, form->size());
+      if (shortest != std::string_view::npos) visits.emplace_back(c, at + shortest);
+    }
+  }
+  // Each city's longest town right after it, else its longest town at any character start
+  // further on (of equally long ones, the first).
+  std::vector<Entry> found;
+  for (const auto& [c, end] : visits) {
+    const City& city = cities_[c];
+    const Town* best = nullptr;
+    auto longest = [&](size_t at) {
+      for (const Town& town : city.towns)
+        if (text.substr(at).starts_with(town.name) &&
+            (best == nullptr || town.name.size() > best->name.size()))
+          best = &town;
+    };
+    if (end >= text.size()) continue;
+    longest(end);
+    if (best == nullptr)
+      for (size_t at = end + CharLengthAt(text, end); at < text.size();
+           at += CharLengthAt(text, at))
+        longest(at);
+    if (best != nullptr) found.insert(found.end(), best->codes.begin(), best->codes.end());
+  }
+  if (found.empty() && visits.size() == 1) found = cities_[visits[0].first].notListed;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  std::vector<std::string> codes;
+  for (const Entry& e : found)
+    if (std::find(codes.begin(), codes.end(), e.code) == codes.end()) codes.push_back(e.code);
+  return codes;
+}
+
+}  // namespace norven::test
