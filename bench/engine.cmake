@@ -21,6 +21,8 @@ add_custom_target(bench_engine
 # variants of real places (bench/gen_written_variants.py), times strict and tolerant checks on it
 # and counts verdicts and suggested codes of norven-check's exports (bench/run_tolerant_bench.sh).
 add_executable(tolerant_check ${CMAKE_CURRENT_LIST_DIR}/tolerant_check.cpp)
+# Checks of one record each come from the tests' reference.
+target_sources(tolerant_check PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/SingleRunProgram.cpp)
 target_link_libraries(tolerant_check PRIVATE norven_engine)
 add_custom_target(bench_tolerant
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/run_tolerant_bench.sh ${CMAKE_BINARY_DIR}

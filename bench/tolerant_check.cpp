@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/CheckRun.h"
 #include "engine/RecordChecker.h"
 #include "engine_bench_support.h"
@@ -27,7 +28,7 @@ double Median(std::vector<double> values) {
 // Nanoseconds per record of checking every record `rounds` times: with CheckRecord (a run of one
 // record, as the one-record check of the window), or in one run (as norven-check and the results
 // window check a book), after a pass that lets the run read its files.
-double NanosecondsPerRecord(CheckProgram& program, const std::vector<Fields>& records, int rounds,
+double NanosecondsPerRecord(test::SingleRunProgram& program, const std::vector<Fields>& records, int rounds,
                             bool inOneRun) {
   size_t length = 0;
   std::unique_ptr<CheckRun> run;
@@ -48,7 +49,7 @@ double NanosecondsPerRecord(CheckProgram& program, const std::vector<Fields>& re
 }
 
 // Strict and tolerant, alternately, five times each; prints the medians.
-void CompareStrictTolerant(CheckProgram& program, const std::vector<Fields>& records,
+void CompareStrictTolerant(test::SingleRunProgram& program, const std::vector<Fields>& records,
                            const char* what, bool inOneRun) {
   const int rounds = std::max<int>(1, static_cast<int>(200000 / std::max<size_t>(records.size(), 1)));
   for (MatchMode mode : {MatchMode::All, MatchMode::SkipPrefecture}) {
@@ -103,11 +104,11 @@ int main(int argc, char** argv) {
   std::vector<double> construction, withIndex, index;
   for (int i = 0; i < 7; ++i) {
     auto start = std::chrono::steady_clock::now();
-    { CheckProgram program(CheckProgram::DataFolder{data.path()}, sink); }
+    { test::SingleRunProgram program(CheckProgram::DataFolder{data.path()}, sink); }
     construction.push_back(MillisecondsSince(start));
 
     start = std::chrono::steady_clock::now();
-    CheckProgram program(CheckProgram::DataFolder{data.path()}, sink);
+    test::SingleRunProgram program(CheckProgram::DataFolder{data.path()}, sink);
     const double built = MillisecondsSince(start);
     program.SetTolerant(true);
     program.SetMatchModeOverride(MatchMode::All);
@@ -120,7 +121,7 @@ int main(int argc, char** argv) {
   std::printf("suggestion index build: median %.1f ms\n", Median(index));
   std::printf("start-up with the index: median %.1f ms\n", Median(withIndex));
 
-  CheckProgram program(CheckProgram::DataFolder{data.path()}, sink);
+  test::SingleRunProgram program(CheckProgram::DataFolder{data.path()}, sink);
   program.SetMatchModeOverride(MatchMode::All);
   program.SetTolerant(true);
   NanosecondsPerRecord(program, records, 1, false);  // every prefecture file read, the index built

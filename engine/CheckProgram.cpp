@@ -31,8 +31,6 @@ struct CheckProgram::State {
         settings(std::move(settingsFile)) {}
 
   void Build();
-  // The run of the last CheckRecord or LookUpPostalCode, whose checker keeps the candidates.
-  RecordChecker& NewSingleRun();
   // The table of prefecture i and the mode of the settings file, read again only when the file
   // changed since it was last read (see StampSettled).
   std::shared_ptr<const PrefectureTable> LoadTable(size_t i);
@@ -78,9 +76,6 @@ struct CheckProgram::State {
     MatchMode mode = MatchMode::All;
   } keptMode;
 
-  std::unique_ptr<CheckRun> singleRun;
-  std::unique_ptr<RecordChecker> singleChecker;
-  const std::vector<std::string> noCandidates;
 };
 
 void CheckProgram::State::Build() {
@@ -171,16 +166,6 @@ MatchMode CheckProgram::State::LoadMode() {
   return mode;
 }
 
-RecordChecker& CheckProgram::State::NewSingleRun() {
-  auto run = NewRun();
-  if (singleChecker)
-    singleChecker->UseRun(*run);
-  else
-    singleChecker = std::make_unique<RecordChecker>(*run);
-  singleRun = std::move(run);
-  return *singleChecker;
-}
-
 CheckProgram::CheckProgram(std::filesystem::path folder, MessageSink& sink)
     : state_(std::make_unique<State>(folder, ChoosePostalData(folder / "data"),
                                      MatchModeFile(folder), sink)) {
@@ -239,45 +224,6 @@ void CheckProgram::ReportFailure(OwnerHandle owner, const std::exception_ptr& fa
   }
 }
 
-std::string CheckProgram::CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields) {
-  State& s = *state_;
-  LetPendingEventsRun();
-  std::exception_ptr failure;
-  std::string outcome = s.NewSingleRun().Check(fields, failure);
-  if (failure) ReportFailure(owner, failure);
-  return outcome;
-}
-
-std::string CheckProgram::LookUpPostalCode(OwnerHandle owner, const std::string& code) {
-  RecordChecker& checker = state_->NewSingleRun();
-  try {
-    checker.LookUp(code);
-  } catch (const std::exception& e) {
-    ShowExceptionReport(state_->sink, owner, e, ReportTail::Terminate);
-    return ExceptionMarker();
-  }
-  return checker.CandidateCount() > 0 ? checker.Converted() : std::string();
-}
-
-int CheckProgram::MatchAddress(const std::string& text, int startLevel, int candidate) {
-  std::string fullWidth;
-  const bool pairs = AppendFullWidth(text, fullWidth);
-  if (!state_->singleChecker) state_->NewSingleRun();
-  return state_->singleChecker->Match(fullWidth, pairs, startLevel, candidate);
-}
-
 const std::vector<std::string>& CheckProgram::PrefectureIndex() const { return state_->index; }
-int CheckProgram::CandidateCount() const {
-  return state_->singleChecker ? state_->singleChecker->CandidateCount() : 0;
-}
-const std::vector<std::string>& CheckProgram::CandidatePrefectures() const {
-  return state_->singleChecker ? state_->singleChecker->Prefectures() : state_->noCandidates;
-}
-const std::vector<std::string>& CheckProgram::CandidateCities() const {
-  return state_->singleChecker ? state_->singleChecker->Cities() : state_->noCandidates;
-}
-const std::vector<std::string>& CheckProgram::CandidateTowns() const {
-  return state_->singleChecker ? state_->singleChecker->Towns() : state_->noCandidates;
-}
 
 }  // namespace norven

@@ -20,7 +20,7 @@ class CheckRun;
 // The postal check engine. Construction splits folder/data/KEN_ALL.CSV by prefecture into a work
 // folder private to this object and keeps the prefecture index; destruction removes the work
 // folder. A diagnosis run takes the match setting and the prefecture data once (StartRun) and
-// checks its records with one RecordChecker per thread. CheckRecord is a run of one record.
+// checks its records with one RecordChecker per thread.
 class CheckProgram {
  public:
   // A failure while preparing is shown as an exception report (no owner) through sink and leaves
@@ -43,7 +43,7 @@ class CheckProgram {
   bool TerminationRequested() const;
   const std::filesystem::path& WorkFolder() const;  // empty when it could not be made
 
-  // Called at the start of every CheckRecord so that pending window events run (no-op by default).
+  // Called between the records of a run so that pending window events run (no-op by default).
   void SetPendingEventsHook(std::function<void()> hook);
 
   // Lets pending window events run through the hook (a run calls it between records).
@@ -75,23 +75,8 @@ class CheckProgram {
   // Shows the exception report for a failure a RecordChecker returned (owned by owner).
   void ReportFailure(OwnerHandle owner, const std::exception_ptr& failure);
 
-  // A run of one record. fields: postal code, address 1 to 4 (cp932). Returns the outcome:
-  // converted address + "," + verdict, "？,住所変換エラー！", or "例外発生！" after an exception
-  // report owned by owner.
-  std::string CheckRecord(OwnerHandle owner, const std::array<std::string, 5>& fields);
-
-  // The converted address of a normalised code, "" when the data has none, "例外発生！" after an
-  // exception report. Sets the candidates.
-  std::string LookUpPostalCode(OwnerHandle owner, const std::string& code);
-
-  // The match level (0-4) that address text reaches against candidate i from startLevel (0-2).
-  int MatchAddress(const std::string& text, int startLevel, int candidate);
-
+  // The prefecture index: "low,high,name" of each prefecture's codes, in the order of the data.
   const std::vector<std::string>& PrefectureIndex() const;
-  int CandidateCount() const;
-  const std::vector<std::string>& CandidatePrefectures() const;
-  const std::vector<std::string>& CandidateCities() const;
-  const std::vector<std::string>& CandidateTowns() const;
 
  private:
   struct State;

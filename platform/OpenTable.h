@@ -11,16 +11,17 @@ namespace norven {
 // The slots of an open-addressing hash table with linear probing, for every table that keeps small
 // records in flat memory: a lookup reads the slots of its hash's path in a row and nothing else.
 // Slot is a plain record whose Free() says that it holds no entry; a default Slot is free. The
-// slots are a power of two and at most half full, so a path soon meets a free slot.
+// slots are a power of two and at most half full, so a path soon meets a free slot. (No name
+// here is "slots": Qt's headers take that word.)
 template <class Slot>
 class OpenTable {
  public:
   // Room for count entries (SlotCount), every slot free.
   void Reset(size_t count) { ResetSlots(SlotCount(count)); }
-  // slots slots (a power of two), every one free.
-  void ResetSlots(size_t slots) {
-    slots_.assign(slots, Slot{});
-    mask_ = slots - 1;
+  // slotCount slots (a power of two), every one free.
+  void ResetSlots(size_t slotCount) {
+    slots_.assign(slotCount, Slot{});
+    mask_ = slotCount - 1;
   }
 
   bool Empty() const { return slots_.empty(); }

@@ -48,9 +48,9 @@ inline bool StartsWithShort(std::string_view text, std::string_view prefix) {
 
 // The slots of an open-addressing table for count entries: a power of two, at most half full.
 inline size_t SlotCount(size_t count) {
-  size_t slots = 16;
-  while (slots < 2 * count) slots *= 2;
-  return slots;
+  size_t slotCount = 16;
+  while (slotCount < 2 * count) slotCount *= 2;
+  return slotCount;
 }
 
 // A hash of a short text (place names are a few characters), eight bytes at a time, for the

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "platform/LineReader.h"
 #include "platform/CommaFields.h"
 #include "platform/Cp932.h"
@@ -63,7 +64,7 @@ class BusinessLookupTest : public ::testing::Test {
                      S(BusinessLine("1008798", "東京都", "千代田区", "大手町", "２丁目３－１") +
                        "\r\n" + BusinessLine("1000001", "東京都", "港区", "芝", "x") + "\r\n"));
   }
-  std::string Check(CheckProgram& program, const char* code, const char* address) {
+  std::string Check(test::SingleRunProgram& program, const char* code, const char* address) {
     return U(program.CheckRecord(nullptr, Record(code, address)));
   }
   test::ProgramFolder folder_{{{"1000001", "東京都", "千代田区", "千代田"}}};
@@ -71,7 +72,7 @@ class BusinessLookupTest : public ::testing::Test {
 };
 
 TEST_F(BusinessLookupTest, OnlyWhenTheSettingIsOn) {
-  CheckProgram program(folder_.path(), sink_);
+  test::SingleRunProgram program(folder_.path(), sink_);
   program.SetMatchModeOverride(MatchMode::All);
   EXPECT_EQ(Check(program, "100-8798", "東京都千代田区大手町2-3-1"), "？,住所変換エラー！");
   EXPECT_TRUE(program.SetBusinessCodes(true));
@@ -96,14 +97,14 @@ TEST_F(BusinessLookupTest, OnlyWhenTheSettingIsOn) {
 
 TEST_F(BusinessLookupTest, MissingOrDamagedFile) {
   {
-    CheckProgram program(folder_.path(), sink_);
+    test::SingleRunProgram program(folder_.path(), sink_);
     std::filesystem::remove(folder_.Data("JIGYOSYO.CSV"));
     EXPECT_FALSE(program.SetBusinessCodes(true));
     EXPECT_EQ(Check(program, "100-8798", "東京都"), "？,住所変換エラー！");
   }
   test::WriteBytes(folder_.Data("JIGYOSYO.CSV"),
                    S(BusinessLine("1008798", "東京都", "千代田区", "大手町", "x") + "\r\n13101,\"ｶ"));
-  CheckProgram program(folder_.path(), sink_);
+  test::SingleRunProgram program(folder_.path(), sink_);
   EXPECT_THROW(program.SetBusinessCodes(true), PlatformError);
   EXPECT_EQ(Check(program, "100-8798", "東京都"), "？,住所変換エラー！");
 }
@@ -116,7 +117,7 @@ TEST(RealBusinessCodes, RecordsOfTheRealFile) {
   if (!std::filesystem::exists(data / "JIGYOSYO.CSV"))
     GTEST_SKIP() << "real JIGYOSYO.CSV not found (expected ../shared/data/jigyosyo.zip)";
   RecordingSink sink;
-  CheckProgram program(CheckProgram::DataFolder{data}, sink);
+  test::SingleRunProgram program(CheckProgram::DataFolder{data}, sink);
   program.SetMatchModeOverride(MatchMode::All);
   ASSERT_TRUE(program.SetBusinessCodes(true));
   CommaFields fields;

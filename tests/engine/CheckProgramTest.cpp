@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/Verdict.h"
 #include "platform/ExceptionReport.h"
 #include "tests/engine/EngineFixture.h"
@@ -59,7 +60,7 @@ std::unique_ptr<ProgramFolder> TwoPrefectures() {
 TEST(Construction, IndexAndWorkFiles) {
   RecordingSink sink;
   const auto folder = TwoPrefectures();
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   EXPECT_TRUE(sink.shown.empty());
   EXPECT_FALSE(program.TerminationRequested());
   EXPECT_EQ(Utf8(program.PrefectureIndex()),
@@ -85,7 +86,7 @@ TEST(Construction, PrefectureLinesApartInTheDataStayTogether) {
       {"0100000", "岩手県", "久慈市", "港"},
   });
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   EXPECT_EQ(Utf8(program.PrefectureIndex()),
             (std::vector<std::string>{"0100000,0299999,岩手県", "0600000,0600000,北海道"}));
   EXPECT_EQ(test::ReadBytes(program.WorkFolder() / "岩手県.dat"),
@@ -99,7 +100,7 @@ TEST(Construction, EmptyPostalData) {
   ProgramFolder folder;
   test::WriteBytes(folder.Data("KEN_ALL.CSV"), "");
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   EXPECT_TRUE(sink.shown.empty());
   EXPECT_FALSE(program.TerminationRequested());
   EXPECT_EQ(program.PrefectureIndex(), std::vector<std::string>{",,"});
@@ -131,7 +132,7 @@ TEST(Construction, Failures) {
     RecordingSink sink;
     std::filesystem::path work;
     {
-      CheckProgram program(folder.path(), sink);
+      test::SingleRunProgram program(folder.path(), sink);
       ExpectPreparationReport(sink, c.kind);
       EXPECT_TRUE(program.TerminationRequested());
       EXPECT_EQ(program.PrefectureIndex(), c.index);
@@ -169,7 +170,7 @@ TEST(Construction, WorkFolderThatCannotBeMadeIsReported) {
   for (const auto& temp : {dir / "file", dir / "missing"}) {
     TemporaryDirectoryOverride override(temp);
     RecordingSink sink;
-    CheckProgram program(folder->path(), sink);
+    test::SingleRunProgram program(folder->path(), sink);
     ExpectPreparationReport(sink, "FolderError");
     EXPECT_TRUE(program.TerminationRequested());
     EXPECT_TRUE(program.WorkFolder().empty());
@@ -182,8 +183,8 @@ TEST(Construction, EachObjectHasItsOwnWorkFolder) {
   std::filesystem::create_directory(folder->path() / "work");
   test::WriteBytes(folder->path() / "work" / "mine.txt", "keep");
   RecordingSink sink;
-  auto first = std::make_unique<CheckProgram>(folder->path(), sink);
-  CheckProgram second(folder->path(), sink);
+  auto first = std::make_unique<test::SingleRunProgram>(folder->path(), sink);
+  test::SingleRunProgram second(folder->path(), sink);
   const auto firstWork = first->WorkFolder();
   EXPECT_NE(firstWork, second.WorkFolder());
   first.reset();
@@ -203,7 +204,7 @@ TEST(Construction, PrefectureNamesNeverActAsPaths) {
       {"1000004", ".", "市", "町"},
   });
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   EXPECT_TRUE(sink.shown.empty());
   const auto work = program.WorkFolder();
   EXPECT_EQ(FilesIn(work),
@@ -227,7 +228,7 @@ TEST(Construction, TextsTakeTheFormTheyAreReadIn) {
   test::WriteBytes(folder.Data("KEN_ALL.CSV"), line("1000001", nec, nec + S("町")) +
                                                    line("1000002", ibm, "\x85\x40" + S("町")));
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   EXPECT_EQ(program.PrefectureIndex(),
             std::vector<std::string>{"1000001,1000002," + ibm + S("県")});
   EXPECT_EQ(program.LookUpPostalCode(nullptr, "1000001"), ibm + S("県市") + ibm + S("町"));
@@ -240,7 +241,7 @@ TEST(Construction, DataFolderNamedDirectly) {
   test::WriteBytes(other / "KEN_ALL.CSV", KenAll({{"1000001", "東京都", "千代田区", "千代田"}}));
   test::WriteBytes(other / "setup.dat", test::NoMatchingLine() + "\r\n");
   RecordingSink sink;
-  CheckProgram program(CheckProgram::DataFolder{other.path()}, sink);
+  test::SingleRunProgram program(CheckProgram::DataFolder{other.path()}, sink);
   EXPECT_TRUE(sink.shown.empty());
   EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1000001"))), "東京都千代田区千代田,ＯＫ！");
 }
@@ -281,7 +282,7 @@ TEST(LookUp, ConvertedAddressAndCandidates) {
   };
   RecordingSink sink;
   const auto folder = TwoPrefectures();
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(U(program.LookUpPostalCode(nullptr, c.code)), c.result);
@@ -308,7 +309,7 @@ TEST(LookUp, OverlappingRangesAndUnusualCodes) {
       {"100", "丙県", "三市", "五町"},
   });
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   // A code in two prefectures' ranges: both files, in index order.
   EXPECT_EQ(U(program.LookUpPostalCode(nullptr, "1000001")), "甲県一市一町／乙県二市四町");
   EXPECT_EQ(program.CandidateCount(), 2);
@@ -320,7 +321,7 @@ TEST(LookUp, OverlappingRangesAndUnusualCodes) {
 TEST(LookUp, MissingOrDamagedPrefectureFileDuringARun) {
   const auto folder = TwoPrefectures();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   int owner = 0;
   const auto record = Record("0640941", "北海道札幌市中央区旭ケ丘");
   ASSERT_EQ(U(program.CheckRecord(&owner, record)), "北海道札幌市中央区旭ケ丘,ＯＫ！");
@@ -362,7 +363,7 @@ TEST(LookUp, MissingOrDamagedPrefectureFileDuringARun) {
 TEST(LookUp, WorkFolderRemovedBehindTheProgramsBack) {
   RecordingSink sink;
   const auto folder = TwoPrefectures();
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   ASSERT_EQ(U(program.LookUpPostalCode(nullptr, "0640941")), "北海道札幌市中央区旭ケ丘");
   std::filesystem::remove_all(program.WorkFolder());
   EXPECT_EQ(program.LookUpPostalCode(nullptr, "0640941"), ExceptionMarker());

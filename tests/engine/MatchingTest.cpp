@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/Verdict.h"
 #include "tests/engine/EngineFixture.h"
 
@@ -92,7 +93,7 @@ TEST(CheckRecord, Verdicts) {
   };
   const auto folder = MatchingData();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   for (const auto& c : cases) {
     program.SetMatchModeOverride(c.mode);
     const auto& f = c.fields;
@@ -142,7 +143,7 @@ TEST(MatchAddress, OccurrencesOnlyAtCharacterStarts) {
       {"5000001", "丙乙", 1, 2},
   };
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   for (const auto& c : cases) {
     ASSERT_FALSE(program.LookUpPostalCode(nullptr, c.code).empty());
     EXPECT_EQ(program.MatchAddress(S(c.text), c.startLevel, 0), c.level)
@@ -157,7 +158,7 @@ TEST(MatchAddress, OccurrencesOnlyAtCharacterStarts) {
 TEST(MatchAddress, CandidateTownKeepsItsCutForm) {
   const auto folder = MatchingData();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   program.LookUpPostalCode(nullptr, "1000001");
   EXPECT_EQ(U(program.CandidateTowns()[0]), "丸の内（１丁目）");
   EXPECT_EQ(program.MatchAddress(S("東京都千代田区丸の内"), 0, 0), 4);
@@ -172,7 +173,7 @@ TEST(MatchAddress, CandidateTownKeepsItsCutForm) {
 TEST(CheckRecord, PendingEventsRunFirstAndMayCheckAgain) {
   const auto folder = MatchingData();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   program.SetMatchModeOverride(MatchMode::All);
   std::vector<std::string> seen;
   bool nested = false;

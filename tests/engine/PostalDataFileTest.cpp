@@ -8,6 +8,7 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "platform/LineReader.h"
 #include "engine/TextNormalisation.h"
 #include "platform/CommaFields.h"
@@ -66,7 +67,7 @@ TEST(PostalDataChoiceTest, EveryEditionGivesTheSameOutcomes) {
     test::ProgramFolder folder;
     test::WriteBytes(folder.Data(name), bytes);
     RecordingSink sink;
-    CheckProgram program(folder.path(), sink);
+    test::SingleRunProgram program(folder.path(), sink);
     program.SetMatchModeOverride(MatchMode::All);
     EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1000001", "東京都千代田区千代田"))),
               "東京都千代田区千代田,ＯＫ！");
@@ -126,8 +127,8 @@ TEST(RealUtf8Edition, SameVerdictsAsKenAll) {
   ASSERT_NE(utf8.find("藤野（４００、４００−２番地）"), std::string::npos);
   test::WriteBytes(utf8Folder.Data("utf_ken_all.csv"), utf8);
   RecordingSink sink;
-  CheckProgram cp932(CheckProgram::DataFolder{kenAll.parent_path()}, sink);
-  CheckProgram utf(CheckProgram::DataFolder{utf8Folder.path() / "data"}, sink);
+  test::SingleRunProgram cp932(CheckProgram::DataFolder{kenAll.parent_path()}, sink);
+  test::SingleRunProgram utf(CheckProgram::DataFolder{utf8Folder.path() / "data"}, sink);
   ASSERT_EQ(utf.PostalData().edition, PostalEdition::Utf8);
   EXPECT_EQ(cp932.PrefectureIndex(), utf.PrefectureIndex());
   size_t records = 0, differ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/CheckRun.h"
 #include "engine/RecordChecker.h"
 #include "platform/CommaFields.h"
@@ -22,7 +23,7 @@ TEST(RealPostalData, KnownConversions) {
   NORVEN_REQUIRE_REAL_DATA();
   RecordingSink sink;
   // The data folder is named directly so that no settings file is written beside the data.
-  CheckProgram program(CheckProgram::DataFolder{test::RealDataFolder() / "data"}, sink);
+  test::SingleRunProgram program(CheckProgram::DataFolder{test::RealDataFolder() / "data"}, sink);
   ASSERT_TRUE(sink.shown.empty());
   EXPECT_FALSE(program.TerminationRequested());
   EXPECT_EQ(program.PrefectureIndex().size(), 47u);
@@ -74,7 +75,7 @@ TEST(RealPostalData, HintChangesNothingButTheTime) {
   NORVEN_REQUIRE_REAL_DATA();
   RecordingSink sink;
   const std::filesystem::path data = test::RealDataFolder() / "data";
-  CheckProgram program(CheckProgram::DataFolder{data}, sink);
+  test::SingleRunProgram program(CheckProgram::DataFolder{data}, sink);
   std::vector<std::array<std::string, 5>> records;
   CommaFields fields;
   size_t line = 0;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/CheckRun.h"
 #include "engine/RecordChecker.h"
 #include "engine/Verdict.h"
@@ -37,7 +38,7 @@ class SettingsInEngine : public ::testing::Test {
 
   ProgramFolder folder_{{{"1000001", "東京都", "千代田区", "丸の内"}}};
   RecordingSink sink_;
-  CheckProgram program_{folder_.path(), sink_};
+  test::SingleRunProgram program_{folder_.path(), sink_};
   int owner_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "platform/LineReader.h"
 #include "engine/PlaceNameFolding.h"
 #include "engine/SuggestionIndex.h"
@@ -335,7 +336,7 @@ std::unique_ptr<ProgramFolder> TolerantData() {
 TEST(CheckRecordTolerant, OutcomesWithSuggestedCodes) {
   auto folder = TolerantData();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   struct Case {
     MatchMode mode;
     std::array<const char*, 5> fields;
@@ -384,7 +385,7 @@ TEST(CheckRecordTolerant, BusinessCodesTakePartWhenTheirSettingIsOn) {
                    S("13101,\"ｶﾌﾞ ﾃｽﾄ\",\"株式会社　テスト\",\"東京都\",\"千代田区\",\"丸の内\","
                      "\"１丁目１－１\",\"1008799\",\"100  \",\"銀座\",0,0,0\r\n"));
   RecordingSink sink;
-  CheckProgram program(folder.path(), sink);
+  test::SingleRunProgram program(folder.path(), sink);
   program.SetMatchModeOverride(MatchMode::All);
   program.SetTolerant(true);
   auto check = [&](const char* code, const char* address) {
@@ -408,7 +409,7 @@ TEST(CheckRecordTolerant, BusinessCodesTakePartWhenTheirSettingIsOn) {
 TEST(CheckRecordTolerant, MissingWorkFilesAreReported) {
   auto folder = TolerantData();
   RecordingSink sink;
-  CheckProgram program(folder->path(), sink);
+  test::SingleRunProgram program(folder->path(), sink);
   std::filesystem::remove_all(program.WorkFolder());
   program.SetTolerant(true);
   EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1830023", "府中市宮町"))), "例外発生！");

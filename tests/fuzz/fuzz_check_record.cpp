@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/Verdict.h"
 #include "run/ResultRow.h"
 #include "tests/fuzz/FuzzPostalFixture.h"
@@ -22,9 +23,9 @@ class AbortSink : public norven::MessageSink {
   }
 };
 
-norven::CheckProgram& Program() {
+norven::test::SingleRunProgram& Program() {
   static AbortSink sink;
-  static norven::CheckProgram program(norven::fuzz::MakePostalFolder(), sink);
+  static norven::test::SingleRunProgram program(norven::fuzz::MakePostalFolder(), sink);
   return program;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "engine/Verdict.h"
 #include "platform/MessageSink.h"
 #include "tests/fuzz/FuzzPostalFixture.h"
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   }
   QuietSink sink;
-  norven::CheckProgram program(norven::CheckProgram::DataFolder{folder / "data"}, sink);
+  norven::test::SingleRunProgram program(norven::CheckProgram::DataFolder{folder / "data"}, sink);
   if (program.TerminationRequested()) {
     if (sink.shown != 1) std::abort();
     return 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/CheckProgram.h"
+#include "tests/support/SingleRunProgram.h"
 #include "gui/dialogs/OptionForm.h"
 #include "tests/gui/Controls.h"
 #include "tests/support/TestSupport.h"
@@ -27,7 +28,7 @@ void MatchSettingTest::confirmedChoiceRulesTheNextCheck() {
                            S("99999,\"999  \",\"9990001\",\"ﾐﾎﾝｹﾝ\",\"ﾐﾎﾝｼ\",\"ﾐﾎﾝﾁｮｳ\",\"見本県\","
                              "\"見本市\",\"見本町\",0,0,0,0,0,0\r\n"));
   norven::test::RecordingSink sink;
-  norven::CheckProgram engine(folder.path(), sink);
+  norven::test::SingleRunProgram engine(folder.path(), sink);
   QVERIFY(!engine.TerminationRequested());
   norven::TOptionForm form(folder.path(), sink, [] { QFAIL("no close request expected"); });
 
