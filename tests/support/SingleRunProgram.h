@@ -39,7 +39,7 @@ class SingleRunProgram : public CheckProgram {
 
   std::unique_ptr<CheckRun> run_;
   std::unique_ptr<RecordChecker> checker_;  // keeps the candidates from one run to the next
-  const std::vector<std::string> none_;
+  const std::vector<std::string> none_{};
 };
 
 }  // namespace norven::test
