@@ -49,8 +49,8 @@ TOptionForm::TOptionForm(const std::filesystem::path& folder, MessageSink& sink,
     : QDialog(parent),
       sink_(sink),
       closeRequest_(std::move(closeRequest)),
-      settings_(folder),
-      extraFile_(folder / "data") {
+      matchModeFile_(folder),
+      settingsFile_(folder / "data") {
   setObjectName(QStringLiteral("OptionForm"));
   setWindowTitle(QString::fromUtf8("オプション"));
   setFont(OptionFont());
@@ -119,11 +119,11 @@ void TOptionForm::FormShow() {
   ready_ = false;
   Button1->setEnabled(false);
   try {
-    QRadioButton* stored = RadioButtonOf(settings_.Read());
+    QRadioButton* stored = RadioButtonOf(matchModeFile_.Read());
     stored->setChecked(true);
-    extra_ = extraFile_.Read();
-    CheckBox1->setChecked(extra_.businessCodes);
-    CheckBox2->setChecked(extra_.tolerant);
+    settingsAsShown_ = settingsFile_.Read();
+    CheckBox1->setChecked(settingsAsShown_.businessCodes);
+    CheckBox2->setChecked(settingsAsShown_.tolerant);
     stored->setFocus();
     ready_ = true;
   } catch (...) {
@@ -143,14 +143,14 @@ void TOptionForm::Button1Click() {
   const MatchMode mode = RadioButton1->isChecked()   ? MatchMode::All
                          : RadioButton2->isChecked() ? MatchMode::SkipPrefecture
                                                      : MatchMode::NoMatching;
-  ExtraSettings extra = extra_;
+  ExtraSettings extra = settingsAsShown_;
   extra.businessCodes = CheckBox1->isChecked();
   extra.tolerant = CheckBox2->isChecked();
   try {
-    settings_.Write(mode);
-    if (extra != extra_) {
-      extraFile_.Write(extra);
-      extra_ = extra;
+    matchModeFile_.Write(mode);
+    if (extra != settingsAsShown_) {
+      settingsFile_.Write(extra);
+      settingsAsShown_ = extra;
     }
   } catch (...) {
     Report(ReportTail::Abort);

@@ -62,9 +62,9 @@ class TOptionForm : public QDialog {
 
   MessageSink& sink_;
   std::function<void()> closeRequest_;
-  MatchModeFile settings_;
-  ExtraSettingsFile extraFile_;
-  ExtraSettings extra_;  // as read when shown
+  MatchModeFile matchModeFile_;
+  ExtraSettingsFile settingsFile_;
+  ExtraSettings settingsAsShown_;  // as read when shown
   bool ready_ = false;
 };
 

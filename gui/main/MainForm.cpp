@@ -235,12 +235,12 @@ void TMainForm::BuildControls() {
     }
     auto* box = new QComboBox(GroupBox1);
     box->setObjectName(QStringLiteral("ComboBox%1").arg(r + 1));
-    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(columns_, bookText_, this);
+    if (columnLabels_ == nullptr) columnLabels_ = new ColumnLabelModel(firstLineFields_, bookText_, this);
     box->setModel(columnLabels_);
     if (auto* list = qobject_cast<QListView*>(box->view())) list->setUniformItemSizes(true);
     box->setGeometry(110, place.boxTop, 190, 20);
     *boxes[r] = box;
-    rows_[r] = {checks[r] != nullptr ? *checks[r] : nullptr, box};
+    columnRows_[r] = {checks[r] != nullptr ? *checks[r] : nullptr, box};
     ResetColumnBox(box);
     GreyAndDisable(box);
   }
@@ -296,7 +296,7 @@ void TMainForm::ConnectHandlers() {
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   // Only the user's own toggle of the header option counts.
   connect(CheckBox1, &QCheckBox::clicked, this, [this] { CheckBox1Click(); });
-  for (const ColumnRow& row : rows_) {
+  for (const ColumnRow& row : columnRows_) {
     if (row.check != nullptr)
       connect(row.check, &QCheckBox::toggled, this,
               [this, check = row.check] { ColumnCheckClick(check); });
@@ -310,7 +310,7 @@ void TMainForm::ConnectHandlers() {
   Edit1->installEventFilter(this);
   Button1->installEventFilter(this);
   OpenDialog1->installEventFilter(this);
-  for (const ColumnRow& row : rows_) row.box->installEventFilter(this);
+  for (const ColumnRow& row : columnRows_) row.box->installEventFilter(this);
 }
 
 void TMainForm::AttachWindows(TProgressForm* progress, TOptionForm* options, TAboutBox* about) {
@@ -402,7 +402,7 @@ void TMainForm::Reset1Execute() {
     Edit1->clear();
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(false);
-    for (const ColumnRow& row : rows_) {
+    for (const ColumnRow& row : columnRows_) {
       if (row.check != nullptr) {
         row.check->setChecked(false);
         row.check->setEnabled(false);

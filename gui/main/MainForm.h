@@ -194,11 +194,11 @@ class TMainForm : public QMainWindow, public RunHost {
   HelpMenu helpMenu_;
   LineTable fileLines_;
   BookText bookText_;  // how fileLines_ were decoded: labels, grid and export show the book's text
-  std::vector<std::string> columns_;
+  std::vector<std::string> firstLineFields_;  // the book's first line split: the column labels
   int skipPathChange_ = 0;
   norven::ColumnMap columnMap_{};
   int blinkCount_ = 0;  // ticks of Timer1; one main window per program, so once per run
-  std::array<ColumnRow, 7> rows_{};
+  std::array<ColumnRow, 7> columnRows_{};
   ColumnLabelModel* columnLabels_ = nullptr;  // the items of all seven column boxes
 
   TProgressForm* progress_ = nullptr;

@@ -69,14 +69,14 @@ void TMainForm::UnlockColumnControls() {
 }
 
 int TMainForm::SlotOf(const QComboBox* box) const {
-  for (int slot = 0; slot < static_cast<int>(rows_.size()); ++slot)
-    if (rows_[slot].box == box) return slot;
+  for (int slot = 0; slot < static_cast<int>(columnRows_.size()); ++slot)
+    if (columnRows_[slot].box == box) return slot;
   return -1;
 }
 
 int TMainForm::RowOf(const QCheckBox* check) const {
-  for (int row = 0; row < static_cast<int>(rows_.size()); ++row)
-    if (rows_[row].check == check) return row;
+  for (int row = 0; row < static_cast<int>(columnRows_.size()); ++row)
+    if (columnRows_[row].check == check) return row;
   return -1;
 }
 
@@ -90,7 +90,7 @@ void TMainForm::Edit1Change() {
   } catch (...) {
     // The file could not be read after all (replaced or locked since the probe, out of memory).
     try {
-      for (const ColumnRow& row : rows_) ResetColumnBox(row.box);
+      for (const ColumnRow& row : columnRows_) ResetColumnBox(row.box);
       LockColumnControls();
       static const std::string message = Sjis("CSVファイルのインポートエラーが発生しました！");
       ShowMessage(message, Sjis("エラー"), mb::kError);
@@ -115,10 +115,10 @@ void TMainForm::ResetColumnChoice() {
   ResetColumnBox(ComboBox4);
   GreyAndDisable(ComboBox4);
   for (int row = kSlotAddress2; row <= kSlotAddress4; ++row) {
-    rows_[row].check->setChecked(false);
-    rows_[row].check->setEnabled(false);
-    ResetColumnBox(rows_[row].box);
-    GreyAndDisable(rows_[row].box);
+    columnRows_[row].check->setChecked(false);
+    columnRows_[row].check->setEnabled(false);
+    ResetColumnBox(columnRows_[row].box);
+    GreyAndDisable(columnRows_[row].box);
   }
 }
 
@@ -159,10 +159,10 @@ bool TMainForm::ListColumns(QObject* asker) {
     fileLines_ = std::move(book.lines);
     bookText_ = std::move(book.text);
     if (fileLines_.empty()) return false;
-    columns_ = SplitCommaText(fileLines_.front());
+    firstLineFields_ = SplitCommaText(fileLines_.front());
   }
   columnLabels_->List(CheckBox1->isChecked());
-  for (const ColumnRow& row : rows_) row.box->setCurrentIndex(0);
+  for (const ColumnRow& row : columnRows_) row.box->setCurrentIndex(0);
   return true;
 }
 
@@ -183,9 +183,9 @@ void TMainForm::CheckBox1Click() {
     ResetColumnBox(ComboBox3);
     ResetColumnBox(ComboBox4);
     for (int row = kSlotAddress2; row <= kSlotAddress4; ++row) {
-      rows_[row].check->setEnabled(false);
-      ResetColumnBox(rows_[row].box);
-      GreyAndDisable(rows_[row].box);
+      columnRows_[row].check->setEnabled(false);
+      ResetColumnBox(columnRows_[row].box);
+      GreyAndDisable(columnRows_[row].box);
     }
     ListColumns(CheckBox1);  // new labels for the stored columns; the file is not read again
   });
@@ -216,27 +216,27 @@ void TMainForm::ColumnCheckClick(QCheckBox* sender) {
     const int row = RowOf(sender);
     if (row < 0) return;
     if (sender->isChecked()) {
-      EnableColumnBox(rows_[row].box);
+      EnableColumnBox(columnRows_[row].box);
       return;
     }
     // Unticking clears this row and every row that depends on it: slots first, then controls.
     const int last = LastFollower(row);
     for (int r = row; r <= last; ++r) columnMap_[r] = 0;
-    rows_[row].box->setCurrentIndex(0);
-    GreyAndDisable(rows_[row].box);
+    columnRows_[row].box->setCurrentIndex(0);
+    GreyAndDisable(columnRows_[row].box);
     for (int r = row + 1; r <= last; ++r) {
-      rows_[r].check->setChecked(false);
-      rows_[r].check->setEnabled(false);
-      rows_[r].box->setCurrentIndex(0);
-      GreyAndDisable(rows_[r].box);
+      columnRows_[r].check->setChecked(false);
+      columnRows_[r].check->setEnabled(false);
+      columnRows_[r].box->setCurrentIndex(0);
+      GreyAndDisable(columnRows_[r].box);
     }
   });
 }
 
 std::array<ColumnBoxState, 7> TMainForm::ColumnBoxStates() const {
   std::array<ColumnBoxState, 7> states;
-  for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-    states[i] = {rows_[i].box->currentIndex(), rows_[i].box->currentText().toStdString()};
+  for (int i = 0; i < static_cast<int>(columnRows_.size()); ++i)
+    states[i] = {columnRows_[i].box->currentIndex(), columnRows_[i].box->currentText().toStdString()};
   return states;
 }
 
@@ -296,17 +296,17 @@ bool TMainForm::StepColumnBox(QComboBox* box, int key) {
 void TMainForm::FollowLeadingRow(int slot) {
   if (slot != kSlotName && (slot < kSlotAddress1 || slot > kSlotAddress3)) return;
   const int next = slot + 1;
-  if (rows_[slot].box->currentIndex() != 0) {
-    rows_[next].check->setEnabled(true);
-    if (rows_[next].check->isChecked()) EnableColumnBox(rows_[next].box);
+  if (columnRows_[slot].box->currentIndex() != 0) {
+    columnRows_[next].check->setEnabled(true);
+    if (columnRows_[next].check->isChecked()) EnableColumnBox(columnRows_[next].box);
     return;
   }
   // The leading row lost its column: the rows after it lose theirs; their ticks stay.
   for (int r = next; r <= LastFollower(slot); ++r) {
-    rows_[r].check->setEnabled(false);
+    columnRows_[r].check->setEnabled(false);
     columnMap_[r] = 0;
-    rows_[r].box->setCurrentIndex(0);
-    GreyAndDisable(rows_[r].box);
+    columnRows_[r].box->setCurrentIndex(0);
+    GreyAndDisable(columnRows_[r].box);
   }
 }
 

@@ -33,7 +33,7 @@ void ResultTableModel::SetTable(LineTable table, BookText book, int columns) {
   columns_ = columns == kMostColumns ? kMostColumns : kColumns;
   book_ = std::move(book);
   hasTable_ = true;
-  cache_ = SplitRow();
+  paintedRow_ = SplitRow();
   endResetModel();
 }
 
@@ -54,18 +54,18 @@ int ResultTableModel::columnCount(const QModelIndex& parent) const {
 }
 
 const ResultTableModel::SplitRow& ResultTableModel::Row(int row) const {
-  if (cache_.row == row) return cache_;
-  cache_.row = row;
-  cache_.cells.clear();
-  cache_.colour = QColor();
-  if (!hasTable_) return cache_;
+  if (paintedRow_.row == row) return paintedRow_;
+  paintedRow_.row = row;
+  paintedRow_.cells.clear();
+  paintedRow_.colour = QColor();
+  if (!hasTable_) return paintedRow_;
   const std::vector<std::string> fields = SplitCommaText(table_[static_cast<size_t>(row) + 1]);
   // A field that is there but empty shows as one space, as the grid always held it; the result
   // rows themselves keep it empty.
   for (size_t i = 0; i < fields.size() && i < static_cast<size_t>(columns_); ++i)
-    cache_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromBookText(book_, fields[i]));
-  if (fields.size() > kVerdictColumn) cache_.colour = VerdictColour(fields[kVerdictColumn]);
-  return cache_;
+    paintedRow_.cells.append(fields[i].empty() ? QStringLiteral(" ") : FromBookText(book_, fields[i]));
+  if (fields.size() > kVerdictColumn) paintedRow_.colour = VerdictColour(fields[kVerdictColumn]);
+  return paintedRow_;
 }
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {

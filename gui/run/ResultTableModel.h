@@ -61,7 +61,7 @@ class ResultTableModel : public QAbstractTableModel {
   bool hasTable_ = false;
   int columns_ = kColumns;
   int blankRows_ = 0;
-  mutable SplitRow cache_;  // the painter asks for one row's cells in turn
+  mutable SplitRow paintedRow_;  // the painter asks for one row's cells in turn
 };
 
 }  // namespace norven
