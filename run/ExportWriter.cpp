@@ -73,9 +73,11 @@ void ExportWriter::Encode(std::string& lines) const {
 void ExportWriter::WriteTitleIfDue() {
   if (!titleDue_) return;
   titleDue_ = false;
-  std::string title = ExportHeaderLine(form_.columns) + "\r\n";
-  Encode(title);
-  target_.Write(std::string(ExportMark(Encoding())) + title);
+  // The title holds none of the book's own characters: encoded without reading the book's
+  // decoding, which the reader may be growing meanwhile.
+  const ExportEncoding encoding = Encoding();
+  target_.Write(std::string(ExportMark(encoding)) +
+                EncodeExportText(ExportHeaderLine(form_.columns) + "\r\n", encoding, BookText()));
 }
 
 void ExportWriter::WriteEncoded(std::string_view bytes) {
