@@ -14,16 +14,16 @@ namespace norven {
 // The decoding of one address book into the cp932 text that the checks work on, and the way back.
 //
 // A cp932 book decodes as every cp932 text is read (see RoundTripCp932). A UTF-16 book decodes as
-// before: a character cp932 lacks becomes "?". A UTF-8 book keeps every character: one that cp932
-// lacks (𠮷, 𡈽, most variant kanji) or that lies in Unicode's private use area is given a code
-// of cp932's user-defined area (F040-F9FC, 1,880 codes) for this book, in order of first
+// Utf16ToCp932 converts: a character cp932 lacks becomes "?". A UTF-8 book keeps every character:
+// one that cp932 lacks (𠮷, 𡈽, most variant kanji) or that lies in Unicode's private use area is
+// given a code of cp932's user-defined area (F040-F9FC) for this book, in order of first
 // appearance, and ToUtf8 turns such a code back into its character. So a UTF-8 book's fields come
 // out of an export exactly as they were read, while the matching sees cp932 text (in which those
 // characters match nothing, as they match nothing in the postal data). Only past 1,871 different
 // such characters does one become "?"; it is then counted with the undecodable bytes. The last
-// nine codes stand for the look-alikes that cp932 writes in a one-way form (〜 U+301C, − U+2212 ...,
-// as Mac and web exports write them): exported as read, compared as the postal data's ～ and －
-// (CompareAsPostalText), written in cp932 as that form.
+// nine codes of the area stand for the look-alikes that cp932 writes in a one-way form (〜 U+301C,
+// − U+2212 ..., as Mac and web exports write them): exported as read, compared as the postal
+// data's ～ and － (CompareAsPostalText), written in cp932 as that form.
 class BookText {
  public:
   explicit BookText(BookEncoding encoding = BookEncoding::Cp932);

@@ -117,7 +117,7 @@ std::unique_ptr<ExportTarget> OpenTarget(const CheckOptions& o) {
   return file;
 }
 
-// --encoding overrides the book's export encoding; utf-8 then has no mark, as it always had.
+// --encoding overrides the book's export encoding; utf-8 then has no mark (a file for other tools).
 ExportForm FormFor(const CheckOptions& o, const RunSettings& settings) {
   ExportForm form;
   form.columns = settings.tolerant ? kTolerantResultColumns : kResultColumns;

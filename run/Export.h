@@ -14,7 +14,8 @@ class CommaFields;
 
 // How the export's bytes are written. Export text is cp932 (as the result rows); a book read as
 // UTF-8 has its export in UTF-8 with a byte-order mark (Excel then reads it as UTF-8), so that no
-// character of the book is lost; every other book's export is cp932, as it always was.
+// character of the book is lost; every other book's export is cp932, which every tool of our users
+// reads.
 enum class ExportEncoding { Cp932, Utf8, Utf8WithMark };
 
 ExportEncoding ExportEncodingFor(const BookText& book);
