@@ -154,7 +154,6 @@ void TProgressForm::ShowProgress(std::size_t line, std::size_t lines) {
 
 void TProgressForm::RunDiagnosis() {
   OwnerHandle owner = static_cast<QWidget*>(this);
-  static const std::string errorCaption = Sjis("エラー");
   shownPercent_ = -1;
   barStart_ = ProgressBar1->value();
   checked_ = 0;
@@ -185,7 +184,12 @@ void TProgressForm::RunDiagnosis() {
     // Whatever breaks inside the record loop counts as a malformed address book.
     end = RunEnd::FormatError;
   }
+  ShowRunEnd(end, std::move(table));
+}
 
+void TProgressForm::ShowRunEnd(RunEnd end, LineTable table) {
+  OwnerHandle owner = static_cast<QWidget*>(this);
+  static const std::string errorCaption = Sjis("エラー");
   try {
     switch (end) {
       case RunEnd::Completed:

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/LineTable.h"
 #include "platform/MessageSink.h"
+#include "run/DiagnosisRun.h"
 
 class QGroupBox;
 class QLabel;
@@ -71,6 +73,8 @@ class TProgressForm : public QDialog {
   QGroupBox* GroupBox1 = nullptr;
 
   void RunDiagnosis();
+  // What the end of a run shows: the results window, or the run's message.
+  void ShowRunEnd(RunEnd end, LineTable table);
   void ShowProgress(std::size_t line, std::size_t lines);
   void ShowBar();
   void LetPendingEventsRun();
