@@ -115,11 +115,13 @@ std::string BookText::DecodeUtf8(std::string_view bytes, bool last) {
     bool cut;
     const size_t len = Utf8SequenceLength(bytes, i, &cut);
     if (len == 0) {
-      if (cut && !last) {  // completed by the next piece
+      const size_t malformed = Utf8MalformedLength(bytes, i);
+      // Completed by the next piece, or a malformed sequence that may go on in it (it is one "?"
+      // however the book is cut).
+      if (!last && (cut || i + malformed == n)) {
         carry_.assign(bytes.substr(i));
         break;
       }
-      const size_t malformed = Utf8MalformedLength(bytes, i);
       out += '?';
       undecodable_ += malformed;
       i += malformed;

@@ -10,12 +10,9 @@
 #include "platform/Cp932.h"
 #include "platform/NewFile.h"
 #include "platform/PlatformError.h"
-#include "platform/SystemError.h"
 
 namespace norven {
 namespace {
-
-std::string Sjis(std::string_view utf8) { return Utf8ToCp932(utf8); }
 
 [[noreturn]] void ThrowFileError(const char* kind, std::string_view what,
                                  const std::filesystem::path& path, int err) {

@@ -113,7 +113,7 @@ TEST(BookTextTest, PiecesGiveTheSameTextAsTheWhole) {
     BookEncoding encoding;
     std::string bytes;
   };
-  const std::string utf8 = "山田 𠮷,100-0001,東京都\r\nｶﾅ,ｱ\r\n";
+  const std::string utf8 = "山田 𠮷,100-0001,東京都\r\nｶﾅ,ｱ\xF0\x80\x80!\r\n";  // a malformed sequence too
   std::string utf16le;
   for (char16_t u : std::u16string(u"山田 𠮷,東京都\r\n")) {
     utf16le += static_cast<char>(u & 0xFF);
