@@ -40,6 +40,12 @@ class WorkFolder {
 // their owner) that no living process holds; failures are ignored. Returns how many it removed.
 int RemoveStaleWorkFolders(const std::filesystem::path& folder);
 
+// Deletes the folder open as folderFd: everything in it, found and removed relative to that
+// descriptor (never by a path, never through a link), then its entry name in the open folder
+// parentFd, if that name still stands for it. So another user who gives the name to another folder
+// meanwhile loses nothing. Returns whether all went.
+bool RemoveFolderThrough(int parentFd, const char* name, int folderFd);
+
 // Writes the work files line by line through one small buffer; files may be written in turns
 // (the lines of a prefecture need not follow each other). Throws PlatformError (file write error).
 class WorkFileWriter {

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
 #include <cstdlib>
 
 #include "platform/WorkFolder.h"
@@ -85,6 +87,45 @@ TEST(WorkFolder, FoldersOfKilledProgramsGoWithTheNextStart) {
 
   living.Remove();
   EXPECT_FALSE(fs::exists(living.Path()));
+}
+
+// The clean-up deletes what lies in the folder it locked, found through its descriptor: a folder
+// moved in under the name meanwhile keeps its files, and the name is left to it.
+TEST(WorkFolder, DeletesThroughTheLockedFolderNotItsName) {
+  test::TempDir dir;
+  fs::create_directories(dir / "norven-work-aaaaaa" / "sub");
+  test::WriteBytes(dir / "norven-work-aaaaaa" / "1.dat", "x");
+  test::WriteBytes(dir / "norven-work-aaaaaa" / "sub" / "2.dat", "x");
+  fs::create_directory(dir / "outside");
+  test::WriteBytes(dir / "outside" / "keep.txt", "keep");
+  fs::create_directory_symlink(dir / "outside", dir / "norven-work-aaaaaa" / "link");
+  const int parent = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY);
+  const int locked = ::open((dir / "norven-work-aaaaaa").c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(parent, 0);
+  ASSERT_GE(locked, 0);
+  // Swapped: the locked folder gets another name, and a victim's folder takes its name.
+  fs::rename(dir / "norven-work-aaaaaa", dir / "moved");
+  fs::create_directory(dir / "norven-work-aaaaaa");
+  test::WriteBytes(dir / "norven-work-aaaaaa" / "victim.txt", "mine");
+
+  EXPECT_FALSE(RemoveFolderThrough(parent, "norven-work-aaaaaa", locked));
+  EXPECT_EQ(test::ReadBytes(dir / "norven-work-aaaaaa" / "victim.txt"), "mine");
+  EXPECT_TRUE(fs::is_empty(dir / "moved"));
+  EXPECT_EQ(test::ReadBytes(dir / "outside" / "keep.txt"), "keep");
+
+  // Unswapped, the folder goes as a whole.
+  const int again = ::open((dir / "norven-work-aaaaaa").c_str(), O_RDONLY | O_DIRECTORY);
+  EXPECT_TRUE(RemoveFolderThrough(parent, "norven-work-aaaaaa", again));
+  EXPECT_FALSE(fs::exists(dir / "norven-work-aaaaaa"));
+  for (int fd : {parent, locked, again}) ::close(fd);
+}
+
+// An empty TMPDIR counts as unset, as for other tools: the work folder goes to /tmp.
+TEST(WorkFolder, EmptyTmpdirMeansTheSystemFolder) {
+  const TempDirectoryVariable tmp("");
+  WorkFolder folder;
+  folder.Create();
+  EXPECT_EQ(folder.Path().parent_path(), fs::path("/tmp"));
 }
 
 }  // namespace
