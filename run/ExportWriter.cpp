@@ -10,8 +10,8 @@
 
 namespace norven {
 
-ExportFile::ExportFile(std::unique_ptr<NewFile> file, std::filesystem::path path)
-    : file_(std::move(file)), path_(std::move(path)) {}
+ExportFile::ExportFile(std::unique_ptr<NewFile> file, std::filesystem::path path, int number)
+    : file_(std::move(file)), path_(std::move(path)), number_(number) {}
 
 std::unique_ptr<ExportFile> ExportFile::Open(const std::filesystem::path& path, bool replace) {
   std::unique_ptr<NewFile> file;
@@ -21,15 +21,23 @@ std::unique_ptr<ExportFile> ExportFile::Open(const std::filesystem::path& path, 
     throw ExportWriteError(e.what());
   }
   if (!file) return nullptr;
-  return std::unique_ptr<ExportFile>(new ExportFile(std::move(file), path));
+  return std::unique_ptr<ExportFile>(new ExportFile(std::move(file), path, 0));
 }
 
 std::unique_ptr<ExportFile> ExportFile::OpenInFolder(const std::filesystem::path& folder) {
-  // Each name is created exclusively: a name taken by a file, a folder or anything else, even one
-  // that appears while we look, moves on to the next number.
-  for (int n = 1; n < std::numeric_limits<int>::max(); ++n)
-    if (auto file = Open(folder / ExportFileName(n), false)) return file;
-  throw ExportWriteError(Sjis("エクスポートファイルの名前が尽きました。"));
+  // The first name free now; a name taken by the time the file is complete (another export, a
+  // folder, anything) moves on to the next number then.
+  for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
+    if (auto file = Open(folder / ExportFileName(n), false)) {
+      file->number_ = n;
+      return file;
+    }
+  }
+  throw NamesRunOut();
+}
+
+ExportWriteError ExportFile::NamesRunOut() {
+  return ExportWriteError(Sjis("エクスポートファイルの名前が尽きました。"));
 }
 
 void ExportFile::Write(std::string_view bytes) {
@@ -42,7 +50,19 @@ void ExportFile::Write(std::string_view bytes) {
 
 void ExportFile::Commit() {
   try {
-    file_->Commit();
+    if (number_ == 0) {
+      file_->Commit();
+      return;
+    }
+    const std::filesystem::path folder = path_.parent_path();
+    for (int n = number_;; ++n) {
+      if (file_->CommitAs(folder / ExportFileName(n))) {
+        path_ = folder / ExportFileName(n);
+        number_ = n;
+        return;
+      }
+      if (n == std::numeric_limits<int>::max()) throw NamesRunOut();
+    }
   } catch (const PlatformError& e) {
     throw ExportWriteError(e.what());
   }

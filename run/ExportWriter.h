@@ -31,22 +31,27 @@ class ExportTarget {
   virtual void Commit() = 0;
 };
 
-// A new file at path, created exclusively, or with replace a temporary beside it renamed over it
-// on Commit (see NewFile). Open returns nullptr when the name is taken and replace is false.
+// A new file at path that gets its name only when complete (NewFile): never replacing anything, or
+// with replace renamed over an existing regular file. Open returns nullptr when the name is taken
+// and replace is false.
 class ExportFile : public ExportTarget {
  public:
   static std::unique_ptr<ExportFile> Open(const std::filesystem::path& path, bool replace);
-  // A new file in folder under the first free export name (ExportFileName).
+  // A new file in folder under the first free export name (ExportFileName), or the next free one
+  // if that is taken by the time the file is complete.
   static std::unique_ptr<ExportFile> OpenInFolder(const std::filesystem::path& folder);
 
+  // The name the file has (after Commit) or is meant to have.
   const std::filesystem::path& Path() const { return path_; }
   void Write(std::string_view bytes) override;
   void Commit() override;
 
  private:
-  ExportFile(std::unique_ptr<NewFile> file, std::filesystem::path path);
+  ExportFile(std::unique_ptr<NewFile> file, std::filesystem::path path, int number);
+  static ExportWriteError NamesRunOut();
   std::unique_ptr<NewFile> file_;
   std::filesystem::path path_;
+  int number_;  // the export name's number (ExportFileName) in a folder, or 0 for a given name
 };
 
 // Standard output, written as the export is made.

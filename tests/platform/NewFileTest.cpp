@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/PlatformError.h"
 #include "platform/NewFile.h"
@@ -27,6 +30,58 @@ TEST(NewFile, AppearsOnlyWhenCommitted) {
   file->Commit();
   EXPECT_EQ(test::ReadBytes(dir / "a.csv"), "one,two\r\n");
   EXPECT_FALSE(NewFile::Create(dir / "a.csv"));  // taken
+}
+
+size_t Entries(const fs::path& dir) {
+  return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Nothing stands under the name while the file is written, nor after a kill; a name that another
+// program takes meanwhile is never replaced, and the file can take another.
+TEST(NewFile, NoNameUntilCommittedAndNeverOneTakenMeanwhile) {
+  test::TempDir dir;
+  auto file = NewFile::Create(dir / "a.csv");
+  ASSERT_TRUE(file);
+  file->Write("one");
+  EXPECT_FALSE(fs::exists(dir / "a.csv"));
+  test::WriteBytes(dir / "a.csv", "someone else's");
+  EXPECT_THROW(file->Commit(), PlatformError);
+  EXPECT_EQ(test::ReadBytes(dir / "a.csv"), "someone else's");
+  EXPECT_TRUE(file->CommitAs(dir / "b.csv"));
+  EXPECT_EQ(test::ReadBytes(dir / "b.csv"), "one");
+  EXPECT_EQ(Entries(dir.path()), 2u);
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    auto killed = NewFile::Create(dir / "c.csv");
+    killed->Write(std::string(1 << 20, 'x'));
+    ::raise(SIGKILL);
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_FALSE(fs::exists(dir / "c.csv"));
+}
+
+// Every way of giving a name without replacing: moves to a free name, refuses a taken one.
+TEST(NewFile, MoveWithoutReplacingInEveryWay) {
+  for (NoReplaceMove way : {NoReplaceMove::Rename, NoReplaceMove::Link,
+                            NoReplaceMove::ReserveThenRename}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    test::TempDir dir;
+    test::WriteBytes(dir / "from", "new");
+    test::WriteBytes(dir / "taken", "old");
+    fs::create_symlink(dir / "nowhere", dir / "dangling");
+    EXPECT_FALSE(MoveWithoutReplacing(dir / "from", dir / "taken", way));
+    EXPECT_FALSE(MoveWithoutReplacing(dir / "from", dir / "dangling", way));
+    EXPECT_EQ(test::ReadBytes(dir / "taken"), "old");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_TRUE(MoveWithoutReplacing(dir / "from", dir / "free", way));
+    EXPECT_EQ(test::ReadBytes(dir / "free"), "new");
+    EXPECT_FALSE(fs::exists(dir / "from"));
+    EXPECT_EQ(Entries(dir.path()), 3u);
+  }
 }
 
 TEST(NewFile, ReplacingKeepsTheOldFileUntilCommitAndItsPermissions) {

@@ -302,6 +302,19 @@ TEST_F(ExportFileTest, NeverReplacesAFileAFolderOrALink) {
   EXPECT_FALSE(std::filesystem::exists(desktop_ / "nowhere.csv"));
 }
 
+// The name is given when the file is complete: one taken meanwhile moves the export to the next.
+TEST_F(ExportFileTest, NameTakenMeanwhileMovesToTheNext) {
+  const std::unique_ptr<ExportFile> file = ExportFile::OpenInFolder(desktop_.path());
+  ExportWriter writer(*file, BookText(), {});
+  writer.Write(rows_);
+  EXPECT_FALSE(std::filesystem::exists(Name(1)));
+  test::WriteBytes(Name(1), "another export");
+  writer.Finish();
+  EXPECT_EQ(file->Path(), Name(2));
+  EXPECT_EQ(test::ReadBytes(Name(1)), "another export");
+  EXPECT_EQ(test::ReadBytes(Name(2)), ExportHeaderLine() + "\r\n" + rows_);
+}
+
 TEST_F(ExportFileTest, FolderThatCannotTakeFilesFails) {
   EXPECT_THROW(Export(desktop_ / "no such folder", rows_), ExportWriteError);
   test::WriteBytes(desktop_ / "plain file", "");
