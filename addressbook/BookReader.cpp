@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/FileError.h"
 #include "platform/Cp932.h"
+#include "platform/FileError.h"
+#include "platform/Interruption.h"
 #include "platform/PlatformError.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
@@ -72,7 +73,8 @@ void DecodeCp932Piece(std::string& piece, uint64_t* undecodable) {
 
 BookReader::BookReader(const std::filesystem::path& path, InputEncoding wanted, size_t pieceBytes)
     : ownsFd_(true), name_(path), wanted_(wanted), pieceBytes_(pieceBytes) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A FIFO is opened without waiting for its writer; the reads wait for input (WaitForInput).
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
   Open();
 }
@@ -91,13 +93,16 @@ void BookReader::Open() {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) ThrowFileError(kFileOpenError, "\" を開けません。", name_, errno);
   if (S_ISDIR(st.st_mode)) ThrowFileError(kFileOpenError, "\" を開けません。", name_, EISDIR);
-  if (S_ISREG(st.st_mode)) size_ = static_cast<uint64_t>(st.st_size);
+  regular_ = S_ISREG(st.st_mode);
+  if (regular_) size_ = static_cast<uint64_t>(st.st_size);
+  if (ownsFd_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
 size_t BookReader::ReadSome(std::string& into, size_t wanted) {
   const size_t had = into.size();
   into.resize(had + wanted);
   for (;;) {
+    if (!regular_) WaitForInput(fd_);
     const ssize_t got = ::read(fd_, into.data() + had, wanted);
     if (got >= 0) {
       into.resize(had + static_cast<size_t>(got));
@@ -105,11 +110,18 @@ size_t BookReader::ReadSome(std::string& into, size_t wanted) {
       if (got == 0) atEnd_ = true;
       return static_cast<size_t>(got);
     }
-    if (errno != EINTR) {
-      const int err = errno;
-      into.resize(had);
-      ThrowFileError(kFileReadError, "\" を読み込めません。", name_, err);
+    const int err = errno;
+    into.resize(had);
+    if (err == EINTR) {
+      ThrowIfInterrupted();
+      into.resize(had + wanted);
+      continue;
     }
+    if (err == EAGAIN) {  // a FIFO's writer came but wrote nothing yet
+      into.resize(had + wanted);
+      continue;
+    }
+    ThrowFileError(kFileReadError, "\" を読み込めません。", name_, err);
   }
 }
 

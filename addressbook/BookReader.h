@@ -21,7 +21,8 @@ namespace norven {
 // decode (DecodeCp932Piece; cp932 needs nothing from earlier pieces once a piece ends at a line
 // break). Any other book is decoded here, in order, by Text() (a UTF-8 book's characters outside
 // cp932 get codes in the order they first appear), and its pieces come decoded.
-// Failures throw PlatformError (file open / read error).
+// Failures throw PlatformError (file open / read error); a read that waits for input (a terminal,
+// a pipe, a FIFO) ends with Interrupted when the program is asked to stop (CatchInterruptSignals).
 class BookReader {
  public:
   static constexpr size_t kDefaultPiece = 512 * 1024;
@@ -56,6 +57,7 @@ class BookReader {
 
   int fd_ = -1;
   bool ownsFd_ = false;
+  bool regular_ = false;  // a regular file: reads never wait
   std::filesystem::path name_;
   InputEncoding wanted_;
   size_t pieceBytes_;

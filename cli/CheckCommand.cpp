@@ -12,6 +12,7 @@
 #include "engine/BusinessCodes.h"
 #include "engine/Verdict.h"
 #include "platform/Cp932.h"
+#include "platform/Interruption.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
 #include "platform/UsableCores.h"
@@ -23,18 +24,6 @@
 
 namespace norven {
 namespace {
-
-volatile std::sig_atomic_t interruptSignal = 0;
-
-extern "C" void OnInterrupt(int signal) { interruptSignal = signal; }
-
-void CatchInterrupts() {
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESTART;
-  sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
 
 void PrintError(const std::string& utf8) {
   std::fprintf(stderr, "norven-check: %s\n", utf8.c_str());
@@ -169,10 +158,8 @@ int StderrSink::Show(OwnerHandle, const std::string& text, const std::string&, u
   return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
 }
 
-int InterruptSignal() { return interruptSignal; }
-
 int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point started) {
-  CatchInterrupts();
+  CatchInterruptSignals();
   try {
     if (o.output) {
       if (std::string problem = OutputProblem(o); !problem.empty()) throw Stop{problem};
@@ -199,7 +186,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     const std::unique_ptr<ExportTarget> target = OpenTarget(o);
     ProgressBar bar;
     RunCallbacks callbacks;
-    callbacks.keepGoing = [] { return interruptSignal == 0; };
+    callbacks.keepGoing = [] { return InterruptSignal() == 0; };
     if (!o.quiet && ::isatty(STDERR_FILENO) == 1) {
       callbacks.progress = [&bar](size_t done, size_t size) {
         if (size > 0) bar.Show(static_cast<int>(std::min<size_t>(done, size) * 100 / size));
@@ -216,13 +203,14 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     }
     bar.Clear();
     // An interrupted run ends quietly: the caller ends by the signal once we have cleaned up.
-    if (result.end == RunEnd::Cancelled) return kExitDataError;
+    if (result.end == RunEnd::Cancelled || InterruptSignal() != 0) return kExitDataError;
     if (result.end != RunEnd::Completed) throw Stop{EndLine(o, result)};
     if (!o.quiet) {
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
       PrintSummary(result, book->Text(), took.count());
     }
     return kExitCompleted;
+  } catch (const Interrupted&) {
   } catch (const Stop& stop) {
     PrintError(stop.text);
   } catch (const PlatformError& e) {

@@ -21,12 +21,9 @@ class StderrSink : public MessageSink {
 
 // Runs one diagnosis as the options say: reads the address book and the postal data, checks every
 // record, writes the export. Errors go to standard error as one line; returns the exit status.
+// An interrupt signal (InterruptSignal) stops it wherever it is, quietly, once it has removed its
+// files; the caller then ends the program by that signal.
 // started is when the program started (the summary's time counts from there).
 int RunCheckCommand(const CheckOptions& options, std::chrono::steady_clock::time_point started);
-
-// The signal (SIGINT, SIGTERM, SIGHUP) that interrupted RunCheckCommand, or 0. The run stops at
-// the next record and cleans up (the engine's work folder goes); the caller then ends the program
-// by that signal.
-int InterruptSignal();
 
 }  // namespace norven

@@ -13,6 +13,7 @@
 #include "cli/CheckOptions.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
+#include "platform/Interruption.h"
 #include "platform/SystemError.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/Interruption.h"
 #include "platform/PlatformError.h"
 #include "platform/SystemError.h"
 
@@ -14,7 +15,9 @@ void WriteToStandardOutput(std::string_view bytes) {
     const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (put >= 0)
       done += static_cast<size_t>(put);
-    else if (errno != EINTR)
+    else if (errno == EINTR)
+      ThrowIfInterrupted();
+    else
       throw PlatformError(kFileWriteError, "standard output: " + SystemErrorText(errno));
   }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,46 +263,77 @@ TEST_F(NorvenCheckTest, DataFolderBesideTheProgramByDefault) {
   EXPECT_TRUE(std::filesystem::exists(bin / "data" / "setup.dat"));  // made as the program makes it
 }
 
-TEST_F(NorvenCheckTest, InterruptedRunLeavesNoWorkFolder) {
+// An interrupt ends the program by its signal promptly in every state, a busy run or one blocked
+// on a FIFO without a writer or a terminal: no work folder stays and no output file appears.
+TEST_F(NorvenCheckTest, InterruptEndsTheRunInEveryState) {
   std::string book;
   for (int i = 0; i < 100000; ++i) book += S("山田 太郎,999-0001,甲県乙市丙町1-2\r\n");
   test::WriteBytes(dir_ / "big.csv", book);
-  const auto tmp = dir_ / "tmp";
-  std::filesystem::create_directory(tmp);
-  const std::string tmpEnv = "TMPDIR=" + tmp.string();
-  std::vector<std::string> args = {NORVEN_CHECK_BINARY,
-                                   "--data-dir",
-                                   (dir_ / "data").string(),
-                                   "--postal",
-                                   "2",
-                                   "--address",
-                                   "3",
-                                   "--quiet",
-                                   "--output",
-                                   (dir_ / "out.csv").string(),
-                                   (dir_ / "big.csv").string()};
-  std::vector<char*> argv, envp;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env = {tmpEnv};
-  for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
-  // Interrupt once the engine's work folder exists, that is while the run is going on.
-  bool sawWorkFolder = false;
-  for (int tries = 0; tries < 20000 && !sawWorkFolder; ++tries) {
-    sawWorkFolder = !std::filesystem::is_empty(tmp);
-    if (!sawWorkFolder) usleep(500);
+  ASSERT_EQ(mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string terminalDevice = ptsname(terminal);
+  struct Case {
+    const char* what;
+    std::string book;
+    std::string stdinPath;
+    int signal;
+  };
+  const Case cases[] = {
+      {"busy", (dir_ / "big.csv").string(), "/dev/null", SIGINT},
+      {"a FIFO without a writer", (dir_ / "fifo").string(), "/dev/null", SIGTERM},
+      {"a FIFO, one job", (dir_ / "fifo").string(), "/dev/null", SIGHUP},
+      {"a terminal", "-", terminalDevice, SIGINT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto tmp = dir_ / "tmp";
+    std::filesystem::create_directory(tmp);
+    V args = {NORVEN_CHECK_BINARY, "--data-dir", (dir_ / "data").string(), "--postal", "2",
+              "--address", "3", "--quiet", "--output", (dir_ / "out.csv").string()};
+    if (std::string(c.what).find("one job") != std::string::npos) args.push_back("--jobs=1");
+    args.push_back(c.book);
+    const test::StartedProgram started =
+        test::StartProgram(args, dir_.path(), {"TMPDIR=" + tmp.string()}, c.stdinPath);
+    // Interrupt once the engine's work folder exists, that is while the run is going on (or waits).
+    bool sawWorkFolder = false;
+    for (int tries = 0; tries < 20000 && !sawWorkFolder; ++tries) {
+      sawWorkFolder = !std::filesystem::is_empty(tmp);
+      if (!sawWorkFolder) usleep(500);
+    }
+    if (c.book != (dir_ / "big.csv").string()) usleep(200 * 1000);  // blocked by now
+    kill(started.pid, c.signal);
+    const test::ProgramRun ran = test::WaitForProgram(started, 5);
+    EXPECT_TRUE(sawWorkFolder);
+    EXPECT_EQ(ran.signal, c.signal) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    EXPECT_TRUE(std::filesystem::is_empty(tmp));
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "out.csv"));
+    std::filesystem::remove_all(tmp);
   }
-  kill(pid, SIGINT);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(sawWorkFolder);
-  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
-  EXPECT_TRUE(std::filesystem::is_empty(tmp));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "out.csv"));
+  close(terminal);
+}
+
+// A run killed outright (SIGKILL: nothing can clean up) leaves nothing under the output's name.
+TEST_F(NorvenCheckTest, KilledRunLeavesNoPartialOutput) {
+  std::string book;
+  for (int i = 0; i < 500000; ++i) book += S("山田 太郎,999-0001,甲県乙市丙町1-2\r\n");
+  test::WriteBytes(dir_ / "big.csv", book);
+  const auto out = dir_ / "out" / "k.csv";
+  std::filesystem::create_directory(dir_ / "out");
+  const test::StartedProgram started = test::StartProgram(
+      {NORVEN_CHECK_BINARY, "--data-dir", (dir_ / "data").string(), "--postal", "2", "--address",
+       "3", "--quiet", "--jobs=1", "--output", out.string(), (dir_ / "big.csv").string()},
+      dir_.path());
+  usleep(100 * 1000);  // well into the run: the postal data is read in a few milliseconds
+  bool sawOutput = std::filesystem::exists(out);
+  kill(started.pid, SIGKILL);
+  const test::ProgramRun ran = test::WaitForProgram(started, 5);
+  EXPECT_EQ(ran.signal, SIGKILL) << "the run should still be going";
+  EXPECT_FALSE(sawOutput);
+  EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
 }
 
 TEST_F(NorvenCheckTest, RealPostalData) {

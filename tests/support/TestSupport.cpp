@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -72,8 +73,10 @@ std::string JisFormUtf8(std::string_view cp932) {
   return utf8;
 }
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
-                      const std::vector<std::string>& extraEnv) {
+StartedProgram StartProgram(const std::vector<std::string>& argv,
+                            const std::filesystem::path& scratch,
+                            const std::vector<std::string>& extraEnv,
+                            const std::string& stdinPath) {
   std::vector<std::string> args = argv;
   std::vector<char*> cargs;
   for (auto& a : args) cargs.push_back(a.data());
@@ -87,26 +90,57 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
   const std::string errPath = (scratch / ".stderr").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
-  ProgramRun run;
+  StartedProgram started;
+  started.scratch = scratch;
   pid_t pid = 0;
   // The first environment entry for a name wins in getenv, so extraEnv comes first.
-  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0) {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
+  if (posix_spawn(&pid, cargs[0], &actions, nullptr, cargs.data(), cenv.data()) == 0)
+    started.pid = pid;
   posix_spawn_file_actions_destroy(&actions);
+  return started;
+}
+
+ProgramRun WaitForProgram(const StartedProgram& started, double timeoutSeconds) {
+  ProgramRun run;
+  if (started.pid > 0) {
+    int status = 0;
+    bool ended = false;
+    for (double waited = 0; !ended; waited += 0.005) {
+      const pid_t got = waitpid(started.pid, &status, WNOHANG);
+      if (got == started.pid) {
+        ended = true;
+      } else if (got == 0) {
+        usleep(5000);
+      } else if (errno != EINTR) {
+        break;
+      }
+      if (!ended && waited >= timeoutSeconds) {
+        kill(started.pid, SIGKILL);
+        waitpid(started.pid, &status, 0);
+        run.err = "(still running after " + std::to_string(timeoutSeconds) + " s: killed)\n";
+        break;
+      }
+    }
+    if (ended && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    if (ended && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  }
+  const std::string outPath = (started.scratch / ".stdout").string();
+  const std::string errPath = (started.scratch / ".stderr").string();
   run.out = ReadBytes(outPath);
-  run.err = ReadBytes(errPath);
+  run.err += ReadBytes(errPath);
   std::filesystem::remove(outPath);
   std::filesystem::remove(errPath);
   return run;
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
+                      const std::vector<std::string>& extraEnv) {
+  return WaitForProgram(StartProgram(argv, scratch, extraEnv));
 }
 
 std::filesystem::path RealDataFolder() {

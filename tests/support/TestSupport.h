@@ -49,9 +49,11 @@ std::string U(std::string_view cp932);
 // forms 〜 U+301C, − U+2212, — U+2014, ‖ U+2016, ¢ £ ¬ where a cp932 decoder writes ～ － ― ∥ ￠ ￡ ￢.
 std::string JisFormUtf8(std::string_view cp932);
 
-// A finished child process: exit status (-1 when it did not exit normally) and what it printed.
+// A finished child process: exit status (-1 when it did not exit normally), the signal that ended
+// it (0 when none) and what it printed.
 struct ProgramRun {
   int status = -1;
+  int signal = 0;
   std::string out;
   std::string err;
 };
@@ -60,6 +62,19 @@ struct ProgramRun {
 // extraEnv entries ("NAME=value") are added to the environment.
 ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& scratch,
                       const std::vector<std::string>& extraEnv = {});
+
+// The same in two steps: starts the program (stdin from the file stdinPath: /dev/null, a FIFO, a
+// terminal's device), then waits for it. A program still running after timeoutSeconds is killed
+// and reported as not ended (status -1, signal 0, err saying so).
+struct StartedProgram {
+  int pid = -1;
+  std::filesystem::path scratch;
+};
+StartedProgram StartProgram(const std::vector<std::string>& argv,
+                            const std::filesystem::path& scratch,
+                            const std::vector<std::string>& extraEnv = {},
+                            const std::string& stdinPath = "/dev/null");
+ProgramRun WaitForProgram(const StartedProgram& started, double timeoutSeconds = 600);
 
 // The folder holding data/KEN_ALL.CSV (the real 2023 postal data) unpacked from ../shared, or an
 // empty path when it is not there. Tests that need it skip with a reason.
