@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "platform/FileError.h"
 #include "platform/Interruption.h"
 #include "platform/PlatformError.h"
+#include "platform/Sjis.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
 
@@ -35,12 +37,15 @@ bool OddQuotes(const char* from, const char* to) {
   return odd;
 }
 
-// The last CR or LF before end, or nullptr.
+// The last CR or LF before end, or nullptr. One pass back from end that stops at the first break
+// of either kind, so that finding every break of a text in turn costs its length once, whichever
+// breaks it uses (a search for each kind apart crosses a book without CRs again for every LF).
 const char* LastBreak(const char* begin, const char* end) {
-  const size_t n = static_cast<size_t>(end - begin);
-  const auto* lf = static_cast<const char*>(::memrchr(begin, '\n', n));
-  const auto* cr = static_cast<const char*>(::memrchr(begin, '\r', n));
-  return lf == nullptr ? cr : (cr == nullptr || lf > cr ? lf : cr);
+  while (end > begin) {
+    --end;
+    if (*end == '\n' || *end == '\r') return end;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -139,12 +144,20 @@ void BookReader::Start() {
     carry_ = std::move(prefix);
 }
 
+RecordTooLong::RecordTooLong()
+    : PlatformError(kRecordTooLongError,
+                    Sjis("住所録の 1 レコードが ") + std::to_string(kMaxRecordBytes) +
+                        Sjis(" バイトを超えています。")) {}
+
 bool BookReader::Next(std::string& piece) {
   if (!started_) Start();
   const bool decoding = PiecesDecoded();
   piece.clear();
   piece.swap(carry_);
-  for (size_t target = pieceBytes_;; target *= 2) {
+  // A piece starts where a record line starts. Where no record line ends within the target, the
+  // target doubles up to the longest record line allowed (and its line break) and no further.
+  const size_t longest = std::max(pieceBytes_, kMaxRecordBytes + 2);
+  for (size_t target = pieceBytes_;; target = std::min(target * 2, longest)) {
     while (piece.size() < target && !atEnd_) {
       if (decoding) {
         raw_.clear();
@@ -162,6 +175,7 @@ bool BookReader::Next(std::string& piece) {
       piece.resize(cut);
       return true;
     }
+    if (target == longest) throw RecordTooLong();
   }
 }
 

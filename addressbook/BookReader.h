@@ -8,8 +8,23 @@
 
 #include "addressbook/BookEncoding.h"
 #include "addressbook/BookText.h"
+#include "platform/PlatformError.h"
 
 namespace norven {
+
+// The longest record line a book may hold (as read, its line break not counted): 8 MiB, room for a
+// header line of a million columns. No real address book comes near it; a longer one (a quote
+// left open, a file that is no CSV, /dev/zero) is refused instead of being held in memory.
+inline constexpr size_t kMaxRecordBytes = 8 << 20;
+
+inline constexpr const char* kRecordTooLongError = "RecordTooLongError";
+
+// Thrown by BookReader::Next when the next record line is longer than kMaxRecordBytes: the record
+// line that stops the run is the one after those of the pieces read before.
+class RecordTooLong : public PlatformError {
+ public:
+  RecordTooLong();
+};
 
 // Reads an address book piece by piece, so that a book of any size is never held whole. A piece is
 // whole physical lines, cut only where a record line ends (never inside quotes), so each piece can
@@ -38,6 +53,8 @@ class BookReader {
   BookReader& operator=(const BookReader&) = delete;
 
   // The next piece (about pieceBytes; more when one record line is longer); false at the end.
+  // Throws RecordTooLong for a record line over kMaxRecordBytes, having read at most about that
+  // much beyond the pieces before.
   bool Next(std::string& piece);
 
   // Whether the pieces are decoded already (else they are cp932 bytes). Known after the first Next.

@@ -1,17 +1,17 @@
 #include "cli/CheckCommand.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <system_error>
 
 #include "addressbook/BookReader.h"
 #include "engine/BusinessCodes.h"
+#include "engine/RecordChecker.h"
 #include "engine/Verdict.h"
 #include "platform/Cp932.h"
+#include "platform/FileIdentity.h"
 #include "platform/Interruption.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
@@ -121,6 +121,22 @@ std::unique_ptr<BookReader> OpenBook(const CheckOptions& o) {
   return std::make_unique<BookReader>(o.book, o.inputEncoding);
 }
 
+// Why a format error stopped the run, when a limit did: " (...)", else "".
+std::string LimitReason(const RunResult& result) {
+  if (!result.failure) return {};
+  try {
+    std::rethrow_exception(result.failure);
+  } catch (const RecordTooLong&) {
+    return " (the record line is longer than " + std::to_string(kMaxRecordBytes) +
+           " bytes, the limit: is a quote left open, or is the file no CSV?)";
+  } catch (const AddressTooLong&) {
+    return " (the address is longer than " + std::to_string(kMaxFoldedAddressBytes) +
+           " bytes, the limit of the tolerant match)";
+  } catch (...) {
+  }
+  return {};
+}
+
 // The line for a run that ended early on its book, or "" for a completed (or interrupted) run.
 std::string EndLine(const CheckOptions& o, const RunResult& result) {
   if (result.end == RunEnd::ReadError) {
@@ -134,7 +150,12 @@ std::string EndLine(const CheckOptions& o, const RunResult& result) {
   if (message.empty()) return {};
   const std::string bookName = o.book == "-" ? "standard input" : Shown(o.book);
   return bookName + ": record line " + std::to_string(result.lineIndex + 1) + ": " +
-         Cp932ToUtf8(message);
+         Cp932ToUtf8(message) + (result.end == RunEnd::FormatError ? LimitReason(result) : "");
+}
+
+// Whether path names the address book's file: the book named, or the file standard input reads.
+bool IsTheBook(const CheckOptions& o, const std::filesystem::path& path) {
+  return o.book == "-" ? IsStandardInputFile(path) : SameFile(path, o.book);
 }
 
 // Refuses an output that would replace the address book or, without --force, any existing entry.
@@ -142,8 +163,7 @@ std::string OutputProblem(const CheckOptions& o) {
   std::error_code ec;
   const auto status = std::filesystem::symlink_status(*o.output, ec);
   if (!std::filesystem::exists(status)) return {};
-  if (o.book != "-" && std::filesystem::equivalent(*o.output, o.book, ec))
-    return Shown(*o.output) + ": is the address book, which is only read";
+  if (IsTheBook(o, *o.output)) return Shown(*o.output) + ": is the address book, which is only read";
   if (!o.force) return Shown(*o.output) + ": exists (--force replaces it)";
   // --force replaces a regular file only: never a device, a pipe, a folder or a link.
   if (!std::filesystem::is_regular_file(status))

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/LineReader.h"
+#include "engine/PostalDataFile.h"
 #include "platform/Cp932.h"
+#include "platform/LineReader.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
@@ -29,6 +30,11 @@ void BusinessCodes::AddLine(std::string_view line) {
                                              Sjis(" 行目の項目は ") +
                                              std::to_string(fields_.size()) +
                                              Sjis(" 個しかありません。"));
+  const std::string_view code = fields_[kCodeColumn];
+  if (code.size() != 7 || code.find_first_not_of("0123456789") != std::string_view::npos)
+    throw PlatformError(kFileReadError, Sjis("ファイル \"") + source_ + Sjis("\" の ") +
+                                            std::to_string(lines_) +
+                                            Sjis(" 行目は事業所の郵便番号の行ではありません。"));
   byCode_[RoundTripCp932(fields_[kCodeColumn])].push_back(
       {RoundTripCp932(fields_[kPrefectureColumn]), RoundTripCp932(fields_[kCityColumn]),
        RoundTripCp932(fields_[kTownColumn]), RoundTripCp932(fields_[kStreetColumn])});
@@ -36,7 +42,14 @@ void BusinessCodes::AddLine(std::string_view line) {
 
 BusinessCodes BusinessCodes::Read(const std::filesystem::path& path) {
   BusinessCodes codes(PathForDisplay(path));
-  ForEachFileLine(path, [&codes](std::string_view line) { codes.AddLine(line); });
+  // Japan Post gives the file in cp932; a copy saved as UTF-8 is read as what it is.
+  if (IsUtf8WithoutMark(path))
+    ForEachFileLine(path, [&codes](std::string_view line) { codes.AddLine(Utf8ToCp932(line)); });
+  else
+    ForEachFileLine(path, [&codes](std::string_view line) { codes.AddLine(line); });
+  if (codes.Lines() == 0)
+    throw PlatformError(kFileReadError, Sjis("ファイル \"") + codes.source_ +
+                                            Sjis("\" に事業所の郵便番号がありません。"));
   return codes;
 }
 

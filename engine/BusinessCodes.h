@@ -28,10 +28,12 @@ class BusinessCodes {
   explicit BusinessCodes(std::string source = {}) : source_(std::move(source)) {}
 
   // One line (cp932, without its break). A line with fewer than 8 fields (a file cut off in the
-  // middle of a line, say) throws PlatformError (list index error) naming the source and line.
+  // middle of a line, say) throws PlatformError (list index error) naming the source and line, as
+  // does a line whose code is not 7 digits (another file, or one cut off at its start).
   void AddLine(std::string_view line);
 
-  // Reads a whole file. Throws PlatformError.
+  // Reads a whole file, cp932 or UTF-8 (with a mark or without). Throws PlatformError, also for
+  // a file without a line.
   static BusinessCodes Read(const std::filesystem::path& path);
 
   // The addresses of a code, in file order (several lines may share a code).

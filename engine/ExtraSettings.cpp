@@ -91,7 +91,7 @@ std::string FormatExtraSettings(const ExtraSettings& settings) {
 ExtraSettings ExtraSettingsFile::Read() const {
   struct stat st {};
   if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return {};
-  return ParseExtraSettings(ReadFileBytes(path_), PathForDisplay(path_));
+  return ParseExtraSettings(ReadFileBytes(path_, kSettingsFileLimit), PathForDisplay(path_));
 }
 
 void ExtraSettingsFile::Write(const ExtraSettings& settings) const {

@@ -45,7 +45,7 @@ MatchMode MatchModeFile::Read() {
     // No file: the default is written (in cp932, or in the encoding last read) and used.
     Write(MatchMode::All);
   } else {
-    TextFileContent content = LoadTextFile(path_);
+    TextFileContent content = LoadTextFile(path_, kSettingsFileLimit);
     lines_ = std::move(content.lines);
     encoding_ = content.encoding;
   }

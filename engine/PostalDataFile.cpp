@@ -29,6 +29,11 @@ Head Sniff(const std::filesystem::path& path) {
 
 }  // namespace
 
+bool IsUtf8WithoutMark(const std::filesystem::path& file) {
+  const Head head = Sniff(file);
+  return !head.marked && head.utf8;
+}
+
 std::string BothEditionsMessage() {
   return Sjis("data フォルダに KEN_ALL.CSV と utf_ken_all.csv の両方があるため、KEN_ALL.CSV を使います。");
 }

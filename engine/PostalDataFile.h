@@ -25,6 +25,11 @@ inline constexpr const char* kUtf8PostalDataName = "utf_ken_all.csv";
 // reading then reports as always). Reads at most the first 64 KiB.
 PostalDataSource ChoosePostalData(const std::filesystem::path& dataFolder);
 
+// Whether a file of Japan Post's (KEN_ALL.CSV, JIGYOSYO.CSV) is UTF-8 without a byte-order mark:
+// its first 64 KiB read as UTF-8 of Japanese text (cp932 Japanese never does). Files with a mark
+// are converted by the line reader itself.
+bool IsUtf8WithoutMark(const std::filesystem::path& file);
+
 // The window's message when both editions are there (cp932).
 std::string BothEditionsMessage();
 

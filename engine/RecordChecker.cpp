@@ -155,7 +155,14 @@ int RecordChecker::Match(std::string_view text, bool pairs, int startLevel, int 
   return find(text, towns_[i], from) != std::string_view::npos ? 4 : 2;
 }
 
+AddressTooLong::AddressTooLong()
+    : PlatformError(kAddressTooLongError, Sjis("住所が ") + std::to_string(kMaxFoldedAddressBytes) +
+                                              Sjis(" バイトを超えているため、照合できません。")) {}
+
 void RecordChecker::FoldAddress(const std::array<std::string, 5>& fields) {
+  if (fields[1].size() + fields[2].size() + fields[3].size() + fields[4].size() >
+      kMaxFoldedAddressBytes)
+    throw AddressTooLong();
   folded_.clear();
   for (size_t f = 1; f <= 4; ++f) {
     if (widened_[f - 1] && fullWidthPairs_[f - 1])

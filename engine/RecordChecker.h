@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/PlatformError.h"
 #include "platform/NameCache.h"
 #include "engine/PlaceNameFolding.h"
 #include "engine/PrefectureTable.h"
@@ -21,6 +22,18 @@ namespace norven {
 
 class CheckRun;
 struct PostalCodeKey;
+
+// The most address text (the four address fields together) that the tolerant match folds. No real
+// address comes near it; folding costs memory and time in proportion (tens of bytes per byte), so
+// a longer address is refused: Check throws AddressTooLong.
+inline constexpr size_t kMaxFoldedAddressBytes = 64 * 1024;
+
+inline constexpr const char* kAddressTooLongError = "AddressTooLongError";
+
+class AddressTooLong : public PlatformError {
+ public:
+  AddressTooLong();
+};
 
 // Checks the records of one run, one after another: the per-record work of the engine (postal
 // code lookup, address matching, verdict). Holds the candidates of the last lookup and its scratch

@@ -112,8 +112,9 @@ std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding) {
   return std::string(cp932);
 }
 
-std::string ReadFileBytes(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::string ReadFileBytes(const std::filesystem::path& path, size_t maxBytes) {
+  // Opened without waiting, so that a FIFO's missing writer cannot hold the program up.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
   struct stat st {};
   if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
@@ -121,11 +122,23 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
     ::close(fd);
     ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
   }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    ThrowFileError(kFileOpenError, "\" はファイルではないため開けません。", path, 0);
+  }
+  const auto tooLarge = [&] {
+    ::close(fd);
+    ThrowFileError(kFileReadError,
+                   "\" は " + std::to_string(maxBytes) + " バイトを超えるため読み込めません。",
+                   path, 0);
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) tooLarge();
   std::string bytes;
   if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
   char buffer[1 << 16];
   for (;;) {
     const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got > 0 && bytes.size() + static_cast<size_t>(got) > maxBytes) tooLarge();  // it grew
     if (got == 0) break;
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -139,9 +152,10 @@ std::string ReadFileBytes(const std::filesystem::path& path) {
   return bytes;
 }
 
-TextFileContent LoadTextFile(const std::filesystem::path& path) {
+TextFileContent LoadTextFile(const std::filesystem::path& path, size_t maxBytes) {
   TextFileContent content;
-  content.lines = SplitTextLines(DecodeTextBytes(ReadFileBytes(path), &content.encoding));
+  content.lines =
+      SplitTextLines(DecodeTextBytes(ReadFileBytes(path, maxBytes), &content.encoding));
   return content;
 }
 

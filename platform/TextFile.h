@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -37,11 +39,16 @@ std::vector<std::string> SplitTextLines(std::string_view text);
 // Encodes cp932 text for a file in the given encoding, with its byte-order mark (none for cp932).
 std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding);
 
-// Reads a whole file as bytes. Throws PlatformError (FileOpenError / FileReadError).
-std::string ReadFileBytes(const std::filesystem::path& path);
+// Reads a whole regular file as bytes, at most maxBytes of them: a FIFO, a device or a file over
+// the limit is refused (with its name) instead of holding the program up or filling its memory.
+// Throws PlatformError (FileOpenError / FileReadError).
+std::string ReadFileBytes(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
 
-// Reads a text file into cp932 lines with the byte-order-mark rule above.
-TextFileContent LoadTextFile(const std::filesystem::path& path);
+// Reads a text file into cp932 lines with the byte-order-mark rule above (ReadFileBytes' limits).
+TextFileContent LoadTextFile(const std::filesystem::path& path, size_t maxBytes = SIZE_MAX);
+
+// The limit for the settings files of a few lines each (setup.dat, settings.dat).
+inline constexpr size_t kSettingsFileLimit = 64 * 1024;
 
 // Replaces a file's whole content atomically (NewFile::Replacing): a crash leaves either the old or
 // the new content. Anything but a writable regular file at the path is refused. Throws

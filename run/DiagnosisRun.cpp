@@ -260,9 +260,10 @@ class PieceWorker {
     try {
       outcome = &checker_.Check(built.recordFields, failure, &hint);
     } catch (const std::exception&) {
-      // Anything the check lets through.
+      // Anything the check lets through (an address too long to fold, say: failure says why).
       result.end = RunEnd::FormatError;
       result.stopAt = local;
+      result.failure = std::current_exception();
       return false;
     }
     if (failure) {
@@ -360,7 +361,15 @@ class PieceRunner {
 
   void Finish(PieceWorker<Sink>& worker, Piece& piece, PieceResult& result) {
     if (piece.readFailure) {
-      result.end = RunEnd::ReadError;
+      // A record line too long to be read is the book's fault, not the file's: it is the first
+      // record line of this piece.
+      try {
+        std::rethrow_exception(piece.readFailure);
+      } catch (const RecordTooLong&) {
+        result.end = RunEnd::FormatError;
+      } catch (...) {
+        result.end = RunEnd::ReadError;
+      }
       result.failure = piece.readFailure;
       return;
     }

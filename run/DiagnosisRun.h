@@ -30,7 +30,7 @@ struct RunResult {
   size_t lineIndex = 0;            // the record line (0-based, header included) that stopped it
   uint64_t records = 0;            // records checked and kept (header not counted)
   std::array<uint64_t, 4> verdicts{};  // how many of each Verdict (by its number)
-  std::exception_ptr failure;          // ReadError: what went wrong
+  std::exception_ptr failure;          // ReadError: what went wrong; FormatError: why, when known
   uint64_t undecodableBytes = 0;       // streamed runs of a cp932 book: bytes that did not decode
 };
 

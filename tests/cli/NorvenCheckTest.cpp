@@ -412,9 +412,8 @@ TEST_F(NorvenCheckTest, UndecodableBytesAreCounted) {
 // Business codes: from settings.dat, or --business-codes over it.
 TEST_F(NorvenCheckTest, BusinessCodes) {
   test::WriteBytes(book_, S("氏名,郵便番号,住所\r\nx,999-8001,甲県乙市丙町1\r\ny,9998001,甲県丁市\r\n"));
-  test::WriteBytes(dir_ / "data" / "JIGYOSYO.CSV",
-                   S("13101,\"ｶﾌﾞ\",\"株式会社\",\"甲県\",\"乙市\",\"丙町\",\"１－２\","
-                     "\"9998001\",\"999  \",\"乙\",0,0,0\r\n"));
+  const std::string codes = S("13101,\"ｶﾌﾞ\",\"株式会社\",\"甲県\",\"乙市\",\"丙町\",\"１－２\","
+                              "\"9998001\",\"999  \",\"乙\",0,0,0\r\n");
   const std::string found = header_ + S("x,,999-8001,甲県乙市丙町1,,,,甲県乙市丙町１－２,ＯＫ！\r\n"
                                         "y,,9998001,甲県丁市,,,,甲県乙市丙町１－２,住所アンマッチ！\r\n");
   const std::string notFound = header_ + S("x,,999-8001,甲県乙市丙町1,,,,？,住所変換エラー！\r\n"
@@ -423,16 +422,20 @@ TEST_F(NorvenCheckTest, BusinessCodes) {
     const char* settings;  // nullptr: no settings.dat
     V options;
     std::string out;
+    std::string codesFile;  // JIGYOSYO.CSV's bytes
   };
   const Case cases[] = {
-      {nullptr, {}, notFound},
-      {nullptr, {"--business-codes"}, found},
-      {"business-codes=on\r\n", {}, found},
-      {"business-codes=on\r\n", {"--business-codes=off"}, notFound},
-      {"tolerant=off\r\n", {"--business-codes=on"}, found},
+      {nullptr, {}, notFound, codes},
+      {nullptr, {"--business-codes"}, found, codes},
+      {"business-codes=on\r\n", {}, found, codes},
+      {"business-codes=on\r\n", {"--business-codes=off"}, notFound, codes},
+      {"tolerant=off\r\n", {"--business-codes=on"}, found, codes},
+      {nullptr, {"--business-codes"}, found, Cp932ToUtf8(codes)},  // saved as UTF-8, no mark
+      {nullptr, {"--business-codes"}, found, "\xEF\xBB\xBF" + Cp932ToUtf8(codes)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.options));
+    test::WriteBytes(dir_ / "data" / "JIGYOSYO.CSV", c.codesFile);
     const auto settings = dir_ / "data" / "settings.dat";
     std::filesystem::remove(settings);
     if (c.settings != nullptr) test::WriteBytes(settings, c.settings);

@@ -29,7 +29,10 @@ struct Scene {
   fs::path book = root / "book.csv";
   fs::path output = root / "out.csv";
   fs::path tmp = root / "tmp";
-  std::vector<std::string> args;  // replaces the default arguments when not empty
+  std::vector<std::string> args;  // added to the default arguments
+  std::string bookArgument;       // the book as the command line names it: book when empty
+  std::string stdinPath = "/dev/null";
+  std::vector<std::string> env;   // the environment added: TMPDIR=tmp when empty
 };
 
 struct BadInput {
@@ -89,8 +92,36 @@ const std::vector<BadInput>& Cases() {
       {"Utf16WithoutMark",  // read as Shift_JIS: its NUL bytes end every field list early
        [](Scene& s) { Bytes(s, Utf16(u"x,999-0001,甲県\r\n", true)); }, 1,
        "CSVファイル内の書式に誤りがあるようです！確認してください。"},
+      // A record line has a limit: beyond it the run stops at that line, without reading on.
       {"FiftyMegabyteLine",
-       [](Scene& s) { Bytes(s, "x,9990001," + std::string(50u << 20, 'a') + "\r\n"); }, 0, ""},
+       [](Scene& s) { Bytes(s, "x,9990001," + std::string(50u << 20, 'a') + "\r\n"); }, 1,
+       "record line 1: CSVファイル内の書式に誤りがあるようです！確認してください。 (the record line "
+       "is longer than 8388608 bytes"},
+      {"EndlessBook", [](Scene& s) { s.bookArgument = "/dev/zero"; }, 1,
+       "/dev/zero: record line 1: CSVファイル内の書式に誤りがあるようです！"},
+      // A quote left open joins the rest of the book: the same error at the same line, quickly,
+      // whatever line breaks the book uses.
+      {"QuoteLeftOpenLineFeeds",
+       [](Scene& s) {
+         std::string book;
+         for (int i = 0; i < 300000; ++i) book += i == 4 ? "\"x,9990001,y\n" : "x,9990001,y\n";
+         Bytes(s, book);
+       },
+       1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
+      {"QuoteLeftOpenCarriageReturns",
+       [](Scene& s) {
+         std::string book;
+         for (int i = 0; i < 300000; ++i) book += i == 4 ? "\"x,9990001,y\r" : "x,9990001,y\r";
+         Bytes(s, book);
+       },
+       1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
+      {"AddressTooLongToFold",
+       [](Scene& s) {
+         Bytes(s, "x,9990001," + S("丁県") + std::string(100000, 'a') + "\r\n");
+         s.args = {"--tolerant"};
+       },
+       1, "record line 1: CSVファイル内の書式に誤りがあるようです！確認してください。 (the address "
+          "is longer than 65536 bytes"},
       {"MillionEmptyLines", [](Scene& s) { Bytes(s, std::string(2000000, '\n')); }, 0, ""},
       {"TooFewFields",
        [](Scene& s) { Book(s, "x,9990001,甲県乙市丙町\r\ny,9990001\r\n"); }, 1,
@@ -181,6 +212,39 @@ const std::vector<BadInput>& Cases() {
        },
        1, "out.csv"},
       {"OutputExists", [](Scene& s) { test::WriteBytes(s.output, "keep me"); }, 1, "--force"},
+      {"OutputIsStandardInputsFileForced",
+       [](Scene& s) {
+         s.output = s.book;
+         s.stdinPath = s.book.string();
+         s.bookArgument = "-";
+         s.args = {"--force"};
+       },
+       1, "address book"},
+      {"SettingsFileIsAFifo",
+       [](Scene& s) { ::mkfifo((s.data / "settings.dat").c_str(), 0600); }, 1, "settings.dat"},
+      {"SettingsFileLinksToAnEndlessDevice",
+       [](Scene& s) { fs::create_symlink("/dev/zero", s.data / "settings.dat"); }, 1,
+       "settings.dat"},
+      {"SettingsFileTooLarge",
+       [](Scene& s) {
+         std::string comments;
+         while (comments.size() <= 64 * 1024) comments += "# a comment line\r\n";
+         test::WriteBytes(s.data / "settings.dat", comments + "tolerant=on\r\n");
+       },
+       1, "settings.dat"},
+      {"MatchSettingFileTooLarge",
+       [](Scene& s) {
+         test::WriteBytes(s.data / "setup.dat",
+                          S("住所照合チェック処理：すべての照合を行う\r\n") + std::string(100000, 'x'));
+       },
+       1, "setup.dat"},
+      {"EmptyBusinessCodes",
+       [](Scene& s) {
+         test::WriteBytes(s.data / "JIGYOSYO.CSV", "");
+         s.args = {"--business-codes"};
+       },
+       1, "JIGYOSYO.CSV"},
+      {"EmptyTmpdir", [](Scene& s) { s.env = {"TMPDIR="}; }, 0, ""},
       {"OutputIsTheBookForced",
        [](Scene& s) {
          s.output = s.book;
@@ -217,8 +281,11 @@ TEST_P(BadInputTest, UserSeesWhatWentWrongAndLosesNothing) {
                                    "--postal", "2", "--address", "3", "--quiet",
                                    "--output", s.output.string()};
   argv.insert(argv.end(), s.args.begin(), s.args.end());
-  argv.push_back(s.book.string());
-  const test::ProgramRun run = test::RunProgram(argv, s.root.path(), {"TMPDIR=" + s.tmp.string()});
+  argv.push_back(s.bookArgument.empty() ? s.book.string() : s.bookArgument);
+  const std::vector<std::string> env =
+      s.env.empty() ? std::vector<std::string>{"TMPDIR=" + s.tmp.string()} : s.env;
+  const test::ProgramRun run =
+      test::WaitForProgram(test::StartProgram(argv, s.root.path(), env, s.stdinPath), 60);
 
   EXPECT_EQ(run.status, c.status) << run.err;
   if (*c.message != '\0') {
@@ -245,6 +312,7 @@ TEST_P(BadInputTest, UserSeesWhatWentWrongAndLosesNothing) {
   }
   EXPECT_EQ(snapshot(s.data / "settings.dat"), extraSettingsBefore) << "settings.dat changed";
   EXPECT_TRUE(fs::is_empty(s.tmp)) << "a work folder was left behind";
+  EXPECT_LT(run.maxResidentKb, 1 << 20) << "memory must stay bounded, whatever the input";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BadInputTest, ::testing::ValuesIn(Cases()),

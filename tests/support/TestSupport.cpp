@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -111,7 +112,9 @@ ProgramRun WaitForProgram(const StartedProgram& started, double timeoutSeconds) 
     int status = 0;
     bool ended = false;
     for (double waited = 0; !ended; waited += 0.005) {
-      const pid_t got = waitpid(started.pid, &status, WNOHANG);
+      struct rusage usage {};
+      const pid_t got = wait4(started.pid, &status, WNOHANG, &usage);
+      if (got == started.pid) run.maxResidentKb = usage.ru_maxrss;
       if (got == started.pid) {
         ended = true;
       } else if (got == 0) {

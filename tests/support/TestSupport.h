@@ -54,6 +54,7 @@ std::string JisFormUtf8(std::string_view cp932);
 struct ProgramRun {
   int status = -1;
   int signal = 0;
+  long maxResidentKb = 0;  // the most memory it held (its peak resident set)
   std::string out;
   std::string err;
 };

@@ -327,6 +327,8 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directory(fx.dir / "data.csv");
     WriteBytes(fx.dir / "empty.csv", "");
     WriteBytes(fx.dir / "breaks.csv", "\r\n\r\n\n");
+    // A record line over the limit: a quote left open, the rest of the book joined to it.
+    WriteBytes(fx.dir / "open-quote.csv", "a,\"9990001,b\n" + std::string(9u << 20, 'x') + "\n");
 
     const struct {
       const char* name;
@@ -334,6 +336,7 @@ class MainWindowTest : public QObject {
     } cases[] = {
         {"missing.csv", false}, {"名簿.Csv", false}, {"book.txt", false},
         {"data.csv", false},    {"empty.csv", true}, {"breaks.csv", true},
+        {"open-quote.csv", true},
     };
     for (const auto& c : cases) {
       Ui(f).Edit1->setText(QString::fromStdString(good));
