@@ -5,8 +5,9 @@
 
 namespace norven {
 
-DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete) {
-  switch (const ByteOrderMark mark = ByteOrderMarkOf(bytes); mark.encoding) {
+DetectedEncoding DetectBookEncodingOn(std::string_view head, std::string_view evidence,
+                                      InputEncoding wanted, bool complete) {
+  switch (const ByteOrderMark mark = ByteOrderMarkOf(head); mark.encoding) {
     case TextEncoding::Utf8:
       return {BookEncoding::Utf8, mark.length};
     case TextEncoding::Utf16LE:
@@ -24,7 +25,16 @@ DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted
     case InputEncoding::Auto:
       break;
   }
-  return {LooksLikeUtf8(bytes, complete) ? BookEncoding::Utf8 : BookEncoding::Cp932, 0};
+  return {LooksLikeUtf8(evidence, complete) ? BookEncoding::Utf8 : BookEncoding::Cp932, 0};
+}
+
+DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete,
+                                    size_t evidenceBytes) {
+  const size_t first = FirstNonAscii(bytes);
+  if (first == std::string_view::npos) return DetectBookEncodingOn(bytes, {}, wanted, complete);
+  const std::string_view evidence = bytes.substr(first, evidenceBytes);
+  return DetectBookEncodingOn(bytes, evidence, wanted,
+                              complete && first + evidence.size() == bytes.size());
 }
 
 }  // namespace norven

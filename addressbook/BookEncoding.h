@@ -16,12 +16,23 @@ struct DetectedEncoding {
   size_t markBytes = 0;  // the byte-order mark to skip: 3 (UTF-8), 2 (UTF-16) or 0
 };
 
-// The encoding of a book from its first bytes (all of them when complete). A UTF-8 or UTF-16
-// byte-order mark always decides. Without one, InputEncoding::Cp932 / Utf8 decide; Auto takes
-// UTF-8 when the bytes are valid UTF-8 and hold at least one non-ASCII character, else cp932 (a
-// cp932 text of Japanese is practically never valid UTF-8). When !complete, a UTF-8 sequence cut
-// off by the end of bytes does not count against UTF-8. A pure function of its arguments, so a
-// reader that streams can decide on a prefix.
-DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete);
+// How many bytes, from a book's first non-ASCII byte on, the automatic choice looks at.
+inline constexpr size_t kEncodingEvidenceBytes = 64 * 1024;
+
+// The encoding of a book. A UTF-8 or UTF-16 byte-order mark at the start of head always decides.
+// Without one, InputEncoding::Cp932 / Utf8 decide; Auto takes UTF-8 when evidence (the book's
+// bytes from its first non-ASCII byte on, kEncodingEvidenceBytes of them or up to the book's end)
+// reads as UTF-8 text (LooksLikeUtf8), else cp932 (also when the book is all ASCII, evidence
+// empty). A book of ASCII text with Japanese only further on is thus decided by its Japanese, and
+// a stray byte in a UTF-8 book is counted as undecodable instead of turning the book into cp932.
+// complete: evidence reaches the book's end (else a UTF-8 sequence cut off at its end does not
+// count). A pure function of its arguments, so a reader that streams can decide on what it holds.
+DetectedEncoding DetectBookEncodingOn(std::string_view head, std::string_view evidence,
+                                      InputEncoding wanted, bool complete);
+
+// The same for a book's first bytes (all of them when complete), which hold the evidence when
+// they reach evidenceBytes past their first non-ASCII byte.
+DetectedEncoding DetectBookEncoding(std::string_view bytes, InputEncoding wanted, bool complete,
+                                    size_t evidenceBytes = kEncodingEvidenceBytes);
 
 }  // namespace norven

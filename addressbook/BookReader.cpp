@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include "platform/Cp932.h"
 #include "platform/FileError.h"
@@ -16,6 +17,7 @@
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
 #include "platform/TextFile.h"
+#include "platform/Utf8.h"
 
 namespace norven {
 namespace {
@@ -130,12 +132,67 @@ size_t BookReader::ReadSome(std::string& into, size_t wanted) {
   }
 }
 
+std::optional<BookReader::Evidence> BookReader::PeekEvidence() {
+  off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return std::nullopt;
+  // pread: what is looked at stays to be read.
+  const auto readAt = [this](std::string& into, size_t wanted, off_t offset) {
+    into.resize(wanted);
+    size_t got = 0;
+    while (got < wanted) {
+      const ssize_t n = ::pread(fd_, into.data() + got, wanted - got, offset + static_cast<off_t>(got));
+      if (n < 0 && errno == EINTR) {
+        ThrowIfInterrupted();
+        continue;
+      }
+      if (n <= 0) break;
+      got += static_cast<size_t>(n);
+    }
+    into.resize(got);
+  };
+  std::string block;
+  for (;;) {
+    readAt(block, 1 << 20, at);
+    if (block.empty()) return Evidence{{}, true};  // ASCII to its end
+    if (const size_t first = FirstNonAscii(block); first != std::string::npos) {
+      Evidence evidence;
+      readAt(evidence.bytes, kEncodingEvidenceBytes, at + static_cast<off_t>(first));
+      evidence.complete = evidence.bytes.size() < kEncodingEvidenceBytes;
+      return evidence;
+    }
+    at += static_cast<off_t>(block.size());
+  }
+}
+
 void BookReader::Start() {
   started_ = true;
   std::string prefix;
   while (prefix.size() < kBookPrefixBytes && !atEnd_)
     ReadSome(prefix, kBookPrefixBytes - prefix.size());
-  const DetectedEncoding detected = DetectBookEncoding(prefix, wanted_, atEnd_);
+  // The automatic choice looks at the bytes from the first non-ASCII one on, wherever it is. A
+  // regular file is looked at ahead; a stream is held back until they are here, up to a limit.
+  size_t first = FirstNonAscii(prefix);
+  std::optional<Evidence> peeked;
+  if (wanted_ == InputEncoding::Auto && ByteOrderMarkOf(prefix).length == 0) {
+    if (first == std::string::npos && !atEnd_ && regular_) peeked = PeekEvidence();
+    while (!peeked && !atEnd_ &&
+           (first == std::string::npos ? prefix.size() < kHoldBackBytes
+                                       : prefix.size() < first + kEncodingEvidenceBytes)) {
+      const size_t scanned = prefix.size();
+      ReadSome(prefix, 1 << 20);
+      if (first == std::string::npos) first = FirstNonAscii(prefix, scanned);
+    }
+  }
+  DetectedEncoding detected;
+  if (peeked) {
+    detected = DetectBookEncodingOn(prefix, peeked->bytes, wanted_, peeked->complete);
+  } else {
+    const std::string_view evidence =
+        first == std::string::npos ? std::string_view()
+                                   : std::string_view(prefix).substr(first, kEncodingEvidenceBytes);
+    detected = DetectBookEncodingOn(prefix, evidence, wanted_,
+                                    atEnd_ && first + evidence.size() >= prefix.size());
+  }
   text_ = BookText(detected.encoding);
   prefix.erase(0, detected.markBytes);
   if (PiecesDecoded())

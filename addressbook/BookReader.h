@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,7 +32,10 @@ class RecordTooLong : public PlatformError {
 // be cut into record lines on its own, in any order or in parallel, and the record lines of all
 // pieces in order are those of the whole book.
 //
-// The encoding is decided (DetectBookEncoding) on the first kBookPrefixBytes bytes. Reading and
+// The encoding is decided (DetectBookEncodingOn) when the first piece is read: on the bytes from the
+// book's first non-ASCII byte on, wherever that is. A regular file is looked at ahead for them
+// (nothing of it is held); a stream (standard input, a FIFO) is held back until they come, up to
+// kHoldBackBytes, and a stream all ASCII that far is read as cp932. Reading and
 // decoding are separate steps for a cp932 book: its pieces are its bytes, which any thread may
 // decode (DecodeCp932Piece; cp932 needs nothing from earlier pieces once a piece ends at a line
 // break). Any other book is decoded here, in order, by Text() (a UTF-8 book's characters outside
@@ -42,6 +46,7 @@ class BookReader {
  public:
   static constexpr size_t kDefaultPiece = 512 * 1024;
   static constexpr size_t kBookPrefixBytes = 1 << 20;
+  static constexpr size_t kHoldBackBytes = 16 << 20;
 
   explicit BookReader(const std::filesystem::path& path, InputEncoding wanted = InputEncoding::Auto,
                       size_t pieceBytes = kDefaultPiece);
@@ -68,8 +73,16 @@ class BookReader {
   uint64_t Size() const { return size_; }
 
  private:
+  struct Evidence {
+    std::string bytes;
+    bool complete = false;
+  };
+
   void Open();
   void Start();
+  // A regular file's bytes from its first non-ASCII byte after the read position on, read without
+  // moving that position; nullopt when the file cannot be looked at so.
+  std::optional<Evidence> PeekEvidence();
   size_t ReadSome(std::string& into, size_t wanted);  // 0 at the end
 
   int fd_ = -1;

@@ -239,9 +239,23 @@ std::string BookText::ToCp932(std::string_view cp932) const {
   return out;
 }
 
-std::string UndecodableBytesMessage(uint64_t bytes) {
-  return Sjis("住所録の ") + std::to_string(bytes) +
-         Sjis(" バイトは文字として読めなかったため、「?」に置き換えて読み込みました。");
+std::string BookEncodingName(BookEncoding encoding) {
+  switch (encoding) {
+    case BookEncoding::Utf8:
+      return "UTF-8";
+    case BookEncoding::Utf16LE:
+    case BookEncoding::Utf16BE:
+      return "UTF-16";
+    case BookEncoding::Cp932:
+      break;
+  }
+  return "Shift_JIS";
+}
+
+std::string UndecodableBytesMessage(uint64_t bytes, BookEncoding encoding) {
+  return Sjis("住所録を ") + BookEncodingName(encoding) + Sjis(" として読み込みました。") +
+         std::to_string(bytes) +
+         Sjis(" バイトは文字として読めなかったため、「?」に置き換えています。");
 }
 
 }  // namespace norven

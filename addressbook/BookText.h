@@ -70,7 +70,11 @@ class BookText {
   bool oneWayForms_ = false;                         // a look-alike's code was written
 };
 
-// The message after reading a book with undecodable bytes (cp932).
-std::string UndecodableBytesMessage(uint64_t bytes);
+// The encoding as the windows name it: "Shift_JIS", "UTF-8", "UTF-16".
+std::string BookEncodingName(BookEncoding encoding);
+
+// The message after reading a book with undecodable bytes (cp932). It names the encoding the book
+// was read in: garbled text usually means a book in another encoding than the one chosen.
+std::string UndecodableBytesMessage(uint64_t bytes, BookEncoding encoding);
 
 }  // namespace norven

@@ -1,5 +1,8 @@
 #include "platform/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace norven {
 
 size_t Utf8SequenceLength(std::string_view s, size_t i, bool* cut) {
@@ -76,7 +79,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }
 
 bool LooksLikeUtf8(std::string_view bytes, bool complete) {
-  bool nonAscii = false;
+  size_t wellFormed = 0, malformed = 0;
   for (size_t i = 0; i < bytes.size();) {
     if (static_cast<unsigned char>(bytes[i]) < 0x80) {
       ++i;
@@ -84,14 +87,30 @@ bool LooksLikeUtf8(std::string_view bytes, bool complete) {
     }
     bool cut;
     const size_t len = Utf8SequenceLength(bytes, i, &cut);
-    if (len == 0) {
-      if (cut && !complete) break;
-      return false;
+    if (len > 0) {
+      ++wellFormed;
+      i += len;
+    } else if (cut && !complete) {
+      break;
+    } else {
+      ++malformed;
+      i += Utf8MalformedLength(bytes, i);
     }
-    nonAscii = true;
-    i += len;
   }
-  return nonAscii;
+  return wellFormed > 0 && wellFormed >= kUtf8Majority * malformed;
+}
+
+size_t FirstNonAscii(std::string_view bytes, size_t from) {
+  const char* p = bytes.data() + from;
+  const char* const end = bytes.data() + bytes.size();
+  for (; end - p >= 8; p += 8) {
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    if ((x & 0x8080808080808080ULL) != 0) break;
+  }
+  for (; p < end; ++p)
+    if (static_cast<unsigned char>(*p) >= 0x80) return static_cast<size_t>(p - bytes.data());
+  return std::string_view::npos;
 }
 
 }  // namespace norven

@@ -21,9 +21,18 @@ char32_t Utf8Character(std::string_view s, size_t i, size_t len);
 // Appends the UTF-8 form of a character.
 void AppendUtf8(std::string& out, char32_t c);
 
-// Whether bytes are UTF-8 that holds at least one non-ASCII character: what a text of Japanese in
-// UTF-8 is, and a cp932 text of Japanese practically never is. When !complete, a sequence cut off
-// by the end of bytes does not count against it (bytes are the first part of a file).
+// Whether bytes read as UTF-8 text: they hold well-formed non-ASCII sequences, at least
+// kUtf8Majority times as many as malformed ones (each counted as one, as the decoding counts
+// them). A cp932 text of Japanese never comes near: its two-byte characters mostly start with what
+// UTF-8 uses only inside a sequence, and not one line of KEN_ALL.CSV or JIGYOSYO.CSV has more
+// well-formed sequences than malformed ones. A UTF-8 text with a stray byte or two still counts.
+// When !complete, a sequence cut off by the end of bytes does not count (bytes are the first part
+// of a file).
+inline constexpr size_t kUtf8Majority = 4;
 bool LooksLikeUtf8(std::string_view bytes, bool complete);
+
+// Where the first byte at or after from that is not ASCII (0x80 or more) stands, or npos; eight
+// bytes at a time.
+size_t FirstNonAscii(std::string_view bytes, size_t from = 0);
 
 }  // namespace norven

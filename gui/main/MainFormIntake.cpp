@@ -169,7 +169,7 @@ bool TMainForm::ListColumns(QObject* asker) {
 void TMainForm::ReportUndecodableBytes() {
   const uint64_t bytes = bookText_.UndecodableBytes();
   if (bytes == 0) return;
-  ShowMessage(UndecodableBytesMessage(bytes), Sjis("情報"), mb::kInformation);
+  ShowMessage(UndecodableBytesMessage(bytes, bookText_.Encoding()), Sjis("情報"), mb::kInformation);
 }
 
 void TMainForm::CheckBox1Click() {

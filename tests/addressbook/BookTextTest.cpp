@@ -40,7 +40,12 @@ TEST(BookEncodingTest, Detection) {
       {"UTF-16 BE mark", "\xFE\xFF\0a", InputEncoding::Auto, true, BookEncoding::Utf16BE, 2},
       {"forced cp932", utf8, InputEncoding::Cp932, true, BookEncoding::Cp932, 0},
       {"forced UTF-8", cp932, InputEncoding::Utf8, true, BookEncoding::Utf8, 0},
-      {"UTF-8 then one bad byte", utf8 + "\xFF", InputEncoding::Auto, true, BookEncoding::Cp932, 0},
+      // A stray byte is one among many characters: it is counted as undecodable, the book UTF-8.
+      {"UTF-8 then one bad byte", utf8 + "\xFF", InputEncoding::Auto, true, BookEncoding::Utf8, 0},
+      {"as many bad bytes as characters", "\xE6\x9D\xB1\xFF\xE4\xBA\xAC\xFF", InputEncoding::Auto,
+       true, BookEncoding::Cp932, 0},
+      {"Japanese after ASCII", std::string(100000, 'a') + utf8, InputEncoding::Auto, true,
+       BookEncoding::Utf8, 0},
       {"prefix cut inside a character", utf8.substr(0, 4), InputEncoding::Auto, false,
        BookEncoding::Utf8, 0},
       {"whole book cut inside a character", utf8.substr(0, 4), InputEncoding::Auto, true,
@@ -165,9 +170,13 @@ TEST(BookTextTest, UndecodableBytesAreCounted) {
   }
 }
 
-TEST(BookTextTest, UndecodableBytesMessage) {
-  EXPECT_EQ(test::U(UndecodableBytesMessage(12)),
-            "住所録の 12 バイトは文字として読めなかったため、「?」に置き換えて読み込みました。");
+TEST(BookTextTest, UndecodableBytesMessageNamesTheEncoding) {
+  EXPECT_EQ(test::U(UndecodableBytesMessage(12, BookEncoding::Utf8)),
+            "住所録を UTF-8 として読み込みました。12 バイトは文字として読めなかったため、"
+            "「?」に置き換えています。");
+  EXPECT_EQ(test::U(UndecodableBytesMessage(1, BookEncoding::Utf16BE)),
+            "住所録を UTF-16 として読み込みました。1 バイトは文字として読めなかったため、"
+            "「?」に置き換えています。");
 }
 
 TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {

@@ -22,16 +22,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto whole = norven::DetectBookEncoding(bytes, InputEncoding::Auto, true);
   const auto prefix = norven::DetectBookEncoding(bytes.substr(0, cut), InputEncoding::Auto, false);
-  // A UTF-8 book is seen as UTF-8 from any prefix that holds a whole non-ASCII character.
+  // A UTF-8 book is seen as UTF-8 from any prefix that holds a whole non-ASCII character and
+  // nothing malformed (a sequence cut off by the prefix's end does not count).
   if (whole.encoding == BookEncoding::Utf8 && whole.markBytes == 0 &&
       prefix.encoding != BookEncoding::Utf8) {
     const std::string_view head = bytes.substr(0, cut);
-    for (size_t i = 0; i < head.size(); ++i) {
+    bool wellFormed = false, malformed = false;
+    for (size_t i = 0; i < head.size();) {
+      if (static_cast<unsigned char>(head[i]) < 0x80) {
+        ++i;
+        continue;
+      }
       bool cutOff = false;
-      if (static_cast<unsigned char>(head[i]) >= 0x80 &&
-          norven::Utf8SequenceLength(head, i, &cutOff) > 0)
-        std::abort();
+      if (const size_t len = norven::Utf8SequenceLength(head, i, &cutOff); len > 0) {
+        wellFormed = true;
+        i += len;
+      } else {
+        malformed = malformed || !cutOff;
+        i += norven::Utf8MalformedLength(head, i);
+      }
     }
+    if (wellFormed && !malformed) std::abort();
   }
   if (whole.markBytes > bytes.size()) std::abort();
 

@@ -290,7 +290,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(f.GetBookText().Encoding(), BookEncoding::Cp932);
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f,
-                  "住所録の 3 バイトは文字として読めなかったため、「?」に置き換えて読み込みました。",
+                  "住所録を Shift_JIS として読み込みました。3 バイトは文字として読めなかったため、"
+                  "「?」に置き換えています。",
                   "情報", 0x40);
   }
 
