@@ -187,7 +187,10 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     const std::filesystem::path dataDir = o.dataDir ? *o.dataDir : ProgramFolder() / "data";
     const RunSettings settings = ReadRunSettings(dataDir, {o.mode, o.tolerant, o.businessCodes});
     if (o.title == TitleLine::Only) {
-      const BookText noBook;
+      // The title as a run of a book in --input-encoding writes it: pieces of a UTF-8 book, run
+      // with --input-encoding utf-8, then join it in the one run's encoding.
+      const BookText noBook(o.inputEncoding == InputEncoding::Utf8 ? BookEncoding::Utf8
+                                                                   : BookEncoding::Cp932);
       ExportWriter(*OpenTarget(o), noBook, FormFor(o, settings)).Finish();
       return kExitCompleted;
     }

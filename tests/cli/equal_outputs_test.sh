@@ -55,6 +55,22 @@ if command -v parallel >/dev/null; then
       "$check" "${columns[@]}" --no-title --jobs 1 - <"$work/lines.csv"
   } >"$work/out.csv"
   same "$work/ref.csv" "$work/out.csv" "GNU parallel: pieces of the book checked apart, concatenated"
+
+  # A UTF-8 book without a mark whose header and first pieces are ASCII: one run finds its
+  # Japanese 1.5 MB in; the pieces are told the encoding, and the title comes in the same form.
+  python3 - "$work/lines.csv" "$work/lines-utf8.csv" <<'PY'
+import sys
+lines = open(sys.argv[1], "rb").read().decode("cp932").split("\r\n", 1)[1]
+ascii = "".join(f"n{i},9990001,Kou-ken Otsu-shi,\r\n" for i in range(50000))
+open(sys.argv[2], "wb").write(("name,postal,address,address2\r\n" + ascii + lines).encode("utf-8"))
+PY
+  "$check" "${columns[@]}" --jobs 1 "$work/lines-utf8.csv" >"$work/ref.csv"
+  {
+    "$check" --title-only --input-encoding utf-8
+    parallel --pipe --keep-order --header 1 --block 300k -j 3 \
+      "$check" "${columns[@]}" --no-title --input-encoding utf-8 --jobs 1 - <"$work/lines-utf8.csv"
+  } >"$work/out.csv"
+  same "$work/ref.csv" "$work/out.csv" "GNU parallel, UTF-8 book: pieces checked apart, concatenated"
 else
   echo "GNU parallel is not installed (scripts/install-packages installs it)"
   failed=1
