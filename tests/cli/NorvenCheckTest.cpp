@@ -336,6 +336,31 @@ TEST_F(NorvenCheckTest, KilledRunLeavesNoPartialOutput) {
   EXPECT_TRUE(std::filesystem::is_empty(dir_ / "out"));
 }
 
+// Memory does not grow with the book: a book thirty times larger needs no more than a few pieces'
+// worth more. The book is written in parts: a child's peak counts what this process held when it
+// started the child. (A small quarantine keeps AddressSanitizer's freed memory from counting.)
+TEST_F(NorvenCheckTest, MemoryStaysFlatWhateverTheBookSize) {
+  const auto peakKb = [this](int copies) {
+    {
+      std::ofstream out(dir_ / "sized.csv", std::ios::binary | std::ios::trunc);
+      const std::string records =
+          S("山田 太郎,999-0001,甲県乙市丙町1-2\r\nb,8880001,丁県戊市庚町\r\nd,1234567,\r\n");
+      for (int i = 0; i < copies; ++i) out << records;
+    }
+    std::filesystem::remove(dir_ / "sized-out.csv");
+    const Ran ran = test::RunProgram(
+        {NORVEN_CHECK_BINARY, "--data-dir", (dir_ / "data").string(), "--postal", "2",
+         "--address", "3", "--quiet", "--jobs=2", "--output", (dir_ / "sized-out.csv").string(),
+         (dir_ / "sized.csv").string()},
+        dir_.path(), {"ASAN_OPTIONS=quarantine_size_mb=1:detect_leaks=0"});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    return ran.maxResidentKb;
+  };
+  const long small = peakKb(20000);   // 1.5 MB
+  const long large = peakKb(600000);  // 45 MB
+  EXPECT_LT(large, small + 16 * 1024) << "small book " << small << " KB";
+}
+
 TEST_F(NorvenCheckTest, RealPostalData) {
   NORVEN_REQUIRE_REAL_DATA();
   const auto data = test::RealDataFolder() / "data";
