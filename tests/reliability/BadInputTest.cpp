@@ -99,19 +99,20 @@ const std::vector<BadInput>& Cases() {
        "is longer than 8388608 bytes"},
       {"EndlessBook", [](Scene& s) { s.bookArgument = "/dev/zero"; }, 1,
        "/dev/zero: record line 1: CSVファイル内の書式に誤りがあるようです！"},
-      // A quote left open joins the rest of the book: the same error at the same line, quickly,
-      // whatever line breaks the book uses.
+      // A quote left open joins the rest of the book: the same error at the same line, within the
+      // run's time limit, whatever line breaks the book uses (a million lines: a cut search that
+      // crosses the book again for every line takes minutes).
       {"QuoteLeftOpenLineFeeds",
        [](Scene& s) {
          std::string book;
-         for (int i = 0; i < 300000; ++i) book += i == 4 ? "\"x,9990001,y\n" : "x,9990001,y\n";
+         for (int i = 0; i < 1000000; ++i) book += i == 4 ? "\"x,9990001,y\n" : "x,9990001,y\n";
          Bytes(s, book);
        },
        1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
       {"QuoteLeftOpenCarriageReturns",
        [](Scene& s) {
          std::string book;
-         for (int i = 0; i < 300000; ++i) book += i == 4 ? "\"x,9990001,y\r" : "x,9990001,y\r";
+         for (int i = 0; i < 1000000; ++i) book += i == 4 ? "\"x,9990001,y\r" : "x,9990001,y\r";
          Bytes(s, book);
        },
        1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
