@@ -8,11 +8,14 @@ namespace {
 const QString kFamily = QString::fromUtf8("ＭＳ Ｐゴシック");
 }
 
+QStringList JapaneseFallbackFamilies() {
+  return {QStringLiteral("IPAPGothic"), QString::fromUtf8("IPA Pゴシック"),
+          QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+}
+
 void InstallFontFallbacks() {
   static const bool done = [] {
-    QFont::insertSubstitutions(kFamily, QStringList{QStringLiteral("IPAPGothic"),
-                                                    QString::fromUtf8("IPA Pゴシック"),
-                                                    QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(kFamily, JapaneseFallbackFamilies());
     return true;
   }();
   (void)done;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "gui/common/UiFont.h"
 #include "gui/dialogs/DialogPlacement.h"
 
 namespace norven {
@@ -17,10 +18,7 @@ namespace {
 // The dialog's own font; Linux rarely has Tahoma, so a Japanese proportional font stands in.
 QFont OptionFont() {
   static const bool substituted = [] {
-    QFont::insertSubstitutions(
-        QStringLiteral("Tahoma"),
-        QStringList{QStringLiteral("IPAPGothic"), QString::fromUtf8("IPA Pゴシック"),
-                    QStringLiteral("IPAGothic")});
+    QFont::insertSubstitutions(QStringLiteral("Tahoma"), JapaneseFallbackFamilies());
     return true;
   }();
   (void)substituted;

@@ -21,6 +21,7 @@
 #include "gui/main/MainForm.h"
 #include "gui/dialogs/OptionForm.h"
 #include "gui/common/DesktopStyle.h"
+#include "gui/common/EnterPressesButtons.h"
 #include "gui/common/ProgramIcon.h"
 #include "gui/common/QtMessageSink.h"
 #include "gui/common/QtTranslations.h"
@@ -129,6 +130,7 @@ void SetUpApplication(QApplication& app, const QLocale& locale) {
   QApplication::setStyle(new DesktopStyle);
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(UiFont(12));
+  EnterPressesButtons::Install(app);
 }
 
 int RunProgram(int argc, char** argv) {

@@ -3,7 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGroupBox>
+#include <QDialog>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QStyleOptionGroupBox>
 #include <QTranslator>
 #include <QtTest>
@@ -12,6 +19,7 @@
 #include "gui/common/DesktopStyle.h"
 #include "gui/common/QtMessageSink.h"
 #include "gui/common/QtTranslations.h"
+#include "gui/common/UiFont.h"
 #include "gui/main/Application.h"
 #include "gui/run/ResultForm.h"
 #include "platform/MessageSink.h"
@@ -123,6 +131,62 @@ class DesktopLookTest : public QObject {
     for (unsigned flags : {0x24u, 0x10u, 0x40u}) {
       auto box = MakeMessageBox(nullptr, Sjis("テキスト"), Sjis("確認"), flags);
       for (QAbstractButton* button : box->buttons()) QVERIFY(button->icon().isNull());
+    }
+  }
+
+  // Names with characters beyond the IPA fonts (𠮷, U+20BB7, is common) are drawn with a real
+  // glyph from a fallback font, never a box: every glyph of the laid-out text is one its font has.
+  void charactersBeyondTheUiFontHaveGlyphs() {
+    for (const QString& text : {T("𠮷田 髙橋"), T("𡈽屋"), T("東京都千代田区")}) {
+      QTextLayout layout(text, UiFont(12));
+      layout.beginLayout();
+      layout.createLine();
+      layout.endLayout();
+      int glyphs = 0;
+      for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (quint32 index : run.glyphIndexes()) {
+          QVERIFY2(index != 0, qPrintable(text + T(" in ") + run.rawFont().familyName()));
+          ++glyphs;
+        }
+      }
+      QVERIFY(glyphs >= text.toUcs4().size() - 1);  // the blank may have none
+    }
+  }
+
+  // Return and Enter press the focused button once, in a main window as in a dialog (where Qt
+  // presses auto-default buttons itself); Space still does; a disabled button not. In a main
+  // window Shift+Return is left alone (a dialog's auto-default button takes it, as Qt has it).
+  void enterPressesTheFocusedButton() {
+    SetUpApplication(*qApp, QLocale::c());
+    SetUpApplication(*qApp, QLocale::c());  // installed once: one press per key, not two
+    QMainWindow window;
+    auto* button = new QPushButton(T("実行"));
+    window.setCentralWidget(button);
+    QDialog dialog;
+    auto* dialogButton = new QPushButton(T("キャンセル"), &dialog);
+    dialogButton->setAutoDefault(true);
+    for (QPushButton* b : {button, dialogButton}) {
+      QWidget* top = b->window();
+      top->show();
+      QApplication::setActiveWindow(top);
+      QVERIFY(QTest::qWaitForWindowActive(top));
+      b->setFocus();
+      QVERIFY(b->hasFocus());
+      QSignalSpy clicked(b, &QPushButton::clicked);
+      QTest::keyClick(b, Qt::Key_Return);
+      QCOMPARE(clicked.count(), 1);
+      QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);
+      QCOMPARE(clicked.count(), 2);
+      QTest::keyClick(b, Qt::Key_Space);
+      QCOMPARE(clicked.count(), 3);
+      if (b == button) {
+        QTest::keyClick(b, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(clicked.count(), 3);
+      }
+      b->setEnabled(false);
+      QTest::keyClick(b, Qt::Key_Return);
+      QCOMPARE(clicked.count(), 3);
+      top->hide();
     }
   }
 };
