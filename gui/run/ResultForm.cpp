@@ -40,8 +40,9 @@ constexpr int kRowHeight = 16;
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
 
-// The explanation behind each help label: heading, two line feeds, reason, line feed, advice.
-std::string HelpText(int label) {
+// The explanation behind each help label: heading, two line feeds, reason, line feed, advice; with
+// the suggested codes' column in the grid, a line on what it holds and how far to trust it.
+std::string HelpText(int label, bool suggestions) {
   static const char* const texts[3][3] = {{"「診断結果」の「住所変換エラー！」に関して",
                                            "チェックプログラムにより、郵便番号データに誤りがあると"
                                            "思われる場合に表示されるメッセージです。",
@@ -62,7 +63,12 @@ std::string HelpText(int label) {
                                            "ータおよび住所データの町域名部分を確認し"
                                            "ていただく事が望ましいでしょう。"}};
   const auto& t = texts[label];
-  return Sjis(std::string(t[0]) + "\n\n" + t[1] + "\n" + t[2]);
+  std::string text = std::string(t[0]) + "\n\n" + t[1] + "\n" + t[2];
+  if (suggestions)
+    text += "\n「推定郵便番号」には、書かれた住所から推定した郵便番号が表示されます（複数あるときは"
+            "「／」で区切り、見つからないときは空欄）。郵便番号を直す前に、住所とあわせて確認して"
+            "ください。";
+  return Sjis(text);
 }
 
 // What the window frame adds to a window's size. A window's own frame is known only once it has
@@ -259,7 +265,9 @@ void TResultForm::HelpLabelClick(QObject* sender) {
     const QLabel* label = HelpLabel(sender);
     const int which = label == Label2 ? 0 : label == Label3 ? 1 : 2;
     static const std::string caption = Sjis("情報");
-    sink_.Show(static_cast<QWidget*>(this), HelpText(which), caption, mb::kInformation);
+    const bool suggestions = model_->Columns() > ResultTableModel::kColumns;
+    sink_.Show(static_cast<QWidget*>(this), HelpText(which, suggestions), caption,
+               mb::kInformation);
   } catch (...) {
     ReportCurrentException(sink_, static_cast<QWidget*>(this), ReportTail::Abort);
   }

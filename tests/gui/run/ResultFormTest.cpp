@@ -179,6 +179,15 @@ void ResultFormTest::helpLabels() {
   QCOMPARE(parts[0], heading);
   QVERIFY(parts[1].isEmpty());
   QVERIFY(parts[2].startsWith(QString::fromUtf8("チェックプログラムにより、")));
+
+  // With the suggested codes' column shown, one more line says what it holds.
+  form.SetResultTable(RunFixture::SampleResults(), BookText(), ResultTableModel::kMostColumns);
+  QTest::mouseClick(clicked, Qt::LeftButton);
+  QCOMPARE(sink.shown.size(), size_t{2});
+  const QStringList more = QString::fromStdString(U(sink.shown[1].text)).split(QLatin1Char('\n'));
+  QCOMPARE(more.mid(0, 4), parts);
+  QCOMPARE(more.size(), 5);
+  QVERIFY(more[4].startsWith(QString::fromUtf8("「推定郵便番号」には、")));
 }
 
 void ResultFormTest::onlyAUserChoiceEnablesExport() {
