@@ -21,6 +21,7 @@
 #include "run/Export.h"
 #include "run/ExportWriter.h"
 #include "run/ResultRow.h"
+#include "run/RunAdvice.h"
 
 namespace norven {
 namespace {
@@ -90,6 +91,13 @@ void PrintSummary(const RunResult& result, const BookText& book, double seconds)
     std::fprintf(stderr, "%s: %llu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
                  static_cast<unsigned long long>(result.verdicts[v]));
   std::fprintf(stderr, "time: %.2f s\n", seconds);
+  if (AdviceAfter(result) == RunAdvice::SkipPrefecture)
+    std::fprintf(stderr,
+                 "note: %llu of %llu records are %s only because their addresses name no "
+                 "prefecture: --mode skip-prefecture (the option %s) matches without it\n",
+                 static_cast<unsigned long long>(result.lackingOnlyThePrefecture),
+                 static_cast<unsigned long long>(result.records),
+                 Cp932ToUtf8(VerdictText(Verdict::Unmatched)).c_str(), "都道府県名の照合を省略する");
 }
 
 // A run that cannot go on: the line to print (UTF-8).

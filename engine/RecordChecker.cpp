@@ -155,6 +155,24 @@ int RecordChecker::Match(std::string_view text, bool pairs, int startLevel, int 
   return find(text, towns_[i], from) != std::string_view::npos ? 4 : 2;
 }
 
+bool RecordChecker::LacksOnlyThePrefecture() {
+  // The address starts with a candidate's city, so nothing (no prefecture, right or wrong) stands
+  // before it, and the match from the city on reaches the town. Every field that is not empty has
+  // its full-width form: the strict match tried them all.
+  size_t first = 0;
+  while (first < 4 && !widened_[first]) ++first;
+  if (first == 4) return false;
+  const auto find = fullWidthPairs_[first] ? FindInPairs : FindAtCharStart;
+  for (int i = 0; i < candidateCount_; ++i) {
+    if (cities_[i].empty() || find(fullWidth_[first], cities_[i], 0) != 0) continue;
+    int level = 1;
+    for (size_t f = first; f < 4 && level < 3; ++f)
+      if (widened_[f]) level = Match(fullWidth_[f], fullWidthPairs_[f], level, i);
+    if (level >= 3) return true;
+  }
+  return false;
+}
+
 AddressTooLong::AddressTooLong()
     : PlatformError(kAddressTooLongError, Sjis("住所が ") + std::to_string(kMaxFoldedAddressBytes) +
                                               Sjis(" バイトを超えているため、照合できません。")) {}
@@ -225,6 +243,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
                                         std::exception_ptr& failure, const LookUpHint* hint) {
   const bool tolerant = run_->Tolerant();
   verdict_ = Verdict::ConversionError;
+  lacksOnlyThePrefecture_ = false;
   widened_.fill(false);
   // With the tolerant setting every outcome has a third field, the suggested codes.
   auto conversionError = [&]() -> const std::string& {
@@ -275,6 +294,8 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   verdict_ = level == 4   ? Verdict::Ok
              : level == 3 ? Verdict::PartlyOk
                           : Verdict::Unmatched;
+  if (verdict_ == Verdict::Unmatched && start == 0 && !tolerant)
+    lacksOnlyThePrefecture_ = LacksOnlyThePrefecture();
   outcome_.assign(converted_).append(1, ',').append(VerdictText(verdict_));
   if (tolerant) {
     outcome_ += ',';

@@ -55,6 +55,11 @@ class RecordChecker {
                            const LookUpHint* hint = nullptr);
   // The verdict of the last Check that gave one.
   Verdict LastVerdict() const { return verdict_; }
+  // Whether the last Check gave 住所アンマッチ！ only because the address names no prefecture: a
+  // strict run matching the prefecture, an address that starts with a candidate's city, and the
+  // match from the city on reaching the town. A list written without prefectures fails so
+  // throughout.
+  bool LastLacksOnlyThePrefecture() const { return lacksOnlyThePrefecture_; }
 
   // Checks of a batch of records go faster when the memory of their lookups is asked for ahead:
   // take a hint for each record's postal code field, then Prefetch its steps in order, each some
@@ -96,6 +101,8 @@ class RecordChecker {
     return std::string_view(towns_[candidate]).substr(offset, length);
   }
   void AppendSuggestedCodes();
+  // The address fields (widened) against the candidates: see LastLacksOnlyThePrefecture.
+  bool LacksOnlyThePrefecture();
 
   CheckRun* run_;
   std::vector<std::string> prefs_, cities_, towns_;
@@ -104,6 +111,7 @@ class RecordChecker {
   std::string converted_;
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
+  bool lacksOnlyThePrefecture_ = false;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
   FoldScratch foldScratch_;
   SuggestionIndex::Scratch suggestionScratch_;

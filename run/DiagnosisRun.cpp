@@ -38,6 +38,7 @@ struct PieceResult {
   LineTable rows;                 // list runs
   std::string exportText;         // streamed runs
   std::vector<uint8_t> verdicts;  // per record kept
+  uint64_t lackingOnlyThePrefecture = 0;  // of them (RecordChecker::LastLacksOnlyThePrefecture)
   size_t recordLines = 0;         // record lines of the piece, a header line included
   bool skippedHeader = false;     // the first of them is the book's header line
   RunEnd end = RunEnd::Completed;
@@ -273,6 +274,7 @@ class PieceWorker {
       return false;
     }
     result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
+    if (checker_.LastLacksOnlyThePrefecture()) ++result.lackingOnlyThePrefecture;
     sink_.Keep(built, *outcome, result);
     return true;
   }
@@ -455,7 +457,10 @@ bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, s
     ++result.verdicts[piece.verdicts[k]];
     kept(k, firstLine + k);
   }
-  if (piece.end == RunEnd::Completed) return true;
+  if (piece.end == RunEnd::Completed) {
+    result.lackingOnlyThePrefecture += piece.lackingOnlyThePrefecture;
+    return true;
+  }
   result.end = piece.end;
   result.lineIndex = base + piece.stopAt;
   result.failure = piece.failure;

@@ -30,6 +30,9 @@ struct RunResult {
   size_t lineIndex = 0;            // the record line (0-based, header included) that stopped it
   uint64_t records = 0;            // records checked and kept (header not counted)
   std::array<uint64_t, 4> verdicts{};  // how many of each Verdict (by its number)
+  // 住所アンマッチ！ records that fail only because their address names no prefecture (strict runs
+  // matching the prefecture; counted for completed runs).
+  uint64_t lackingOnlyThePrefecture = 0;
   std::exception_ptr failure;          // ReadError: what went wrong; FormatError: why, when known
   uint64_t undecodableBytes = 0;       // streamed runs of a cp932 book: bytes that did not decode
 };

@@ -173,21 +173,23 @@ void TProgressForm::RunDiagnosis() {
 
   RunEnd end = RunEnd::FormatError;
   LineTable table;
+  RunAdvice advice = RunAdvice::None;
   try {
     results_.DropRowsIfClosed();
     RunResult result = session_.Run(owner, host_.GetRecordLines(), host_.GetBookText().Encoding(),
                                     host_.GetColumnMap(), host_.HeaderOptionTicked(), callbacks,
                                     jobs_);
     end = result.end;
+    advice = AdviceAfter(result);
     table = std::move(result.table);
   } catch (...) {
     // Whatever breaks inside the record loop counts as a malformed address book.
     end = RunEnd::FormatError;
   }
-  ShowRunEnd(end, std::move(table));
+  ShowRunEnd(end, std::move(table), advice);
 }
 
-void TProgressForm::ShowRunEnd(RunEnd end, LineTable table) {
+void TProgressForm::ShowRunEnd(RunEnd end, LineTable table, RunAdvice advice) {
   OwnerHandle owner = static_cast<QWidget*>(this);
   static const std::string errorCaption = Sjis("エラー");
   try {
@@ -195,6 +197,7 @@ void TProgressForm::ShowRunEnd(RunEnd end, LineTable table) {
       case RunEnd::Completed:
         results_.SetResultTable(std::move(table), host_.GetBookText(),
                                 static_cast<int>(session_.Columns()));
+        results_.ShowRunNote(RunAdviceNote(advice));
         if (QWidget* main = host_.MainWindow(); main != nullptr && main->isHidden()) main->show();
         if (results_.isMinimized()) results_.FormShow();
         results_.show();

@@ -10,6 +10,7 @@
 #include "platform/LineTable.h"
 #include "platform/MessageSink.h"
 #include "run/DiagnosisRun.h"
+#include "run/RunAdvice.h"
 
 class QGroupBox;
 class QLabel;
@@ -73,8 +74,8 @@ class TProgressForm : public QDialog {
   QGroupBox* GroupBox1 = nullptr;
 
   void RunDiagnosis();
-  // What the end of a run shows: the results window, or the run's message.
-  void ShowRunEnd(RunEnd end, LineTable table);
+  // What the end of a run shows: the results window (with the advice's note), or the run's message.
+  void ShowRunEnd(RunEnd end, LineTable table, RunAdvice advice);
   void ShowProgress(std::size_t line, std::size_t lines);
   void ShowBar();
   void LetPendingEventsRun();

@@ -105,6 +105,10 @@ TResultForm::TResultForm(MessageSink& sink, QWidget* parent)
   Label1 = new QLabel(FromUtf8("結果表示："), this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(8, 8, 54, 12);
+  runNote_ = new QLabel(this);
+  runNote_->setObjectName(QStringLiteral("RunNote"));
+  runNote_->setTextFormat(Qt::PlainText);
+  runNote_->hide();
 
   model_ = new ResultTableModel(this);
   model_->SetBlankRows(kBlankRowsBeforeFirstRun);
@@ -190,6 +194,12 @@ void TResultForm::SetResultTable(LineTable table, BookText book, int columns) {
 
 const LineTable& TResultForm::ResultLines() const { return model_->Table(); }
 
+void TResultForm::ShowRunNote(const std::string& note) {
+  runNote_->setText(FromCp932(note));
+  runNote_->setToolTip(runNote_->text());  // whole, where the window is too narrow for it
+  runNote_->setVisible(!note.empty());
+}
+
 void TResultForm::DropRowsIfClosed() {
   if (isHidden() && !model_->Table().empty()) model_->SetTable({}, BookText(), model_->Columns());
 }
@@ -219,6 +229,7 @@ void TResultForm::resizeEvent(QResizeEvent* event) {
   const int w = width();
   const int h = height();
   StringGrid1->setGeometry(8, 24, std::max(0, w - 16), std::max(0, h - 108));
+  runNote_->setGeometry(70, 8, std::max(0, w - 78), std::max(12, runNote_->fontMetrics().height()));
   Label2->move(24, h - 64);
   Label3->move(24, h - 44);
   Label4->move(24, h - 24);

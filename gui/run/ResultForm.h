@@ -32,6 +32,9 @@ class TResultForm : public QWidget {
   void SetResultTable(LineTable table, BookText book = BookText(),
                       int columns = 9 /* ResultTableModel::kColumns */);
   const LineTable& ResultLines() const;
+  // A one-line note above the grid after a run (cp932; RunAdviceNote), "" for none. It goes with
+  // the next run's results.
+  void ShowRunNote(const std::string& note);
   // Called when a run starts. A closed window's rows can no longer be seen (only a completed run
   // shows the window again, with its own rows): they are dropped, so that the run's table does
   // not have to fit beside them. An open window keeps showing its rows.
@@ -74,6 +77,7 @@ class TResultForm : public QWidget {
 
   MessageSink& sink_;
   ResultTableModel* model_ = nullptr;
+  QLabel* runNote_ = nullptr;  // beside Label1, hidden when there is no note
 };
 
 }  // namespace norven

@@ -88,6 +88,26 @@ TEST_F(NorvenCheckTest, ExportChoiceEncodingAndQuiet) {
   EXPECT_EQ(ran.err, "");
 }
 
+// A list without prefectures gets a note after the summary pointing to the setting; the export is
+// what it would be without the note, and a list that names them gets none.
+TEST_F(NorvenCheckTest, NoteWhenMostRecordsLackOnlyTheirPrefecture) {
+  test::WriteBytes(book_, S("氏名,郵便番号,住所,建物\r\na,999-0001,乙市丙町1,\r\nb,8880001,戊市庚町,\r\n"
+                            "c,8880001,丁県戊市庚町,\r\n"));
+  const Ran ran = Run(Args({book_.string()}));
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.err.find("note: 2 of 3 records are 住所アンマッチ！ only because their addresses "
+                         "name no prefecture: --mode skip-prefecture"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_EQ(ran.out, Run(Args({"--quiet", book_.string()})).out);
+  EXPECT_EQ(Run(Args({"--quiet", book_.string()})).err, "");
+  EXPECT_EQ(Run(Args({"--tolerant", book_.string()})).err.find("note:"), std::string::npos);
+
+  test::WriteBytes(book_,
+                   S("氏名,郵便番号,住所,建物\r\na,999-0001,甲県乙市丙町1,\r\nb,8880001,戊市庚町,\r\n"));
+  EXPECT_EQ(Run(Args({book_.string()})).err.find("note:"), std::string::npos);
+}
+
 TEST_F(NorvenCheckTest, TolerantAddsTheSuggestedCodes) {
   test::WriteBytes(book_, test::ReadBytes(book_) + S("f,9990001,戊市己町,\r\n"));
   const Ran ran = Run(Args({"--tolerant", book_.string()}));

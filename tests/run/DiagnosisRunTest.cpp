@@ -10,6 +10,7 @@
 #include "run/DiagnosisRun.h"
 #include "run/Export.h"
 #include "run/ResultRow.h"
+#include "run/RunAdvice.h"
 #include "tests/run/ExportReference.h"
 #include "tests/run/PostalFixture.h"
 #include "tests/support/BookReference.h"
@@ -91,6 +92,44 @@ TEST_F(DiagnosisRunTest, CompletedRunBuildsOneRowPerRecord) {
   EXPECT_EQ(result.records, 4u);
   EXPECT_EQ(result.verdicts, (std::array<uint64_t, 4>{1, 0, 1, 2}));
   EXPECT_TRUE(sink_.shown.empty());
+}
+
+// Records that fail only because their address names no prefecture are counted (strict runs that
+// match the prefecture), and when they are most of the records the run advises the setting that
+// leaves the prefecture out. The results are the same either way.
+TEST_F(DiagnosisRunTest, RecordsLackingOnlyTheirPrefectureAreCounted) {
+  map_ = {0, 0, 1, 2, 0, 0, 0};
+  struct Case {
+    const char* what;
+    const char* line;
+    bool counted;
+  };
+  const Case cases[] = {
+      {"city and town, no prefecture", "9990001,乙市丙町1-2", true},
+      {"with blanks", "9990001,\"乙市 丙町 1\"", true},
+      {"the whole address", "9990001,甲県乙市丙町", false},
+      {"another prefecture before the city", "9990001,丁県乙市丙町", false},
+      {"another town", "9990001,乙市どこか", false},
+      {"another city", "8880001,乙市丙町", false},
+      {"no address", "9990001,", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult result = Run({S(c.line)}, false);
+    ASSERT_EQ(result.end, RunEnd::Completed);
+    EXPECT_EQ(result.lackingOnlyThePrefecture, c.counted ? 1u : 0u);
+    EXPECT_EQ(AdviceAfter(result), c.counted ? RunAdvice::SkipPrefecture : RunAdvice::None);
+  }
+  // Most, not some: two of four records are not enough.
+  const LineTable half = {S("9990001,乙市丙町"), S("9990001,乙市丙町"), S("9990001,甲県乙市丙町"),
+                          S("9990001,甲県乙市丙町")};
+  EXPECT_EQ(AdviceAfter(Run(half, false)), RunAdvice::None);
+  // Where the prefecture is not matched, or the tolerant match lets it be left out, nothing is.
+  program_->SetMatchModeOverride(MatchMode::SkipPrefecture);
+  EXPECT_EQ(Run({S("9990001,乙市丙町1-2")}, false).lackingOnlyThePrefecture, 0u);
+  program_->SetMatchModeOverride(std::nullopt);
+  program_->SetTolerant(true);
+  EXPECT_EQ(Run({S("9990001,乙市丙町1-2")}, false).lackingOnlyThePrefecture, 0u);
 }
 
 TEST_F(DiagnosisRunTest, WithoutHeaderEveryLineIsARecord) {

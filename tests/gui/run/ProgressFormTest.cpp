@@ -57,6 +57,7 @@ class ProgressFormTest : public QObject {
   void headerOptionSetsPercentages();
   void secondActivationAndTitleBarCloseDoNotDisturbARun();
   void nextRunReplacesResults();
+  void listWithoutPrefecturesGetsANoteAboveTheGrid();
   void cancelStopsAtTheNextRecord();
   void cancelClickIsHandledBetweenRecords();
   void severalJobsGiveTheTableOfOne();
@@ -217,6 +218,28 @@ void ProgressFormTest::nextRunReplacesResults() {
   const LineTable expected = {all[0], all[1]};
   QCOMPARE(Text(f.results.ResultLines()), Text(expected));
   QCOMPARE(Ui(f.results).StringGrid1->model()->rowCount(), 1);
+}
+
+// A list written without prefectures fails nearly throughout with the default setting: the results
+// window says so in a line above the grid (no dialog on the way) and names the setting; the rows
+// are the ones the run gives. The next run's results take the note away.
+void ProgressFormTest::listWithoutPrefecturesGetsANoteAboveTheGrid() {
+  RunFixture f;
+  f.UseSampleBook();
+  f.host.lines = {S("氏名,郵便番号,住所"), S("山田,999-0001,北町市南区１丁目"), S("鈴木,9980001,西村東１")};
+  f.Continue();
+  const auto* note = f.results.findChild<QLabel*>(QStringLiteral("RunNote"));
+  QVERIFY(note != nullptr);
+  QVERIFY(note->isVisible());
+  QVERIFY(note->text().contains(QString::fromUtf8("「都道府県名の照合を省略する」")));
+  QVERIFY(note->geometry().bottom() < Ui(f.results).StringGrid1->geometry().top());
+  QCOMPARE(f.sink.shown.size(), size_t{0});
+  QVERIFY(Text(f.results.ResultLines())
+              .endsWith(QString::fromUtf8("鈴木,,9980001,西村東１,,,,南北県西村東,住所アンマッチ！")));
+
+  f.host.lines = RunFixture::SampleBook();
+  f.Continue();
+  QVERIFY(!note->isVisible());
 }
 
 void ProgressFormTest::cancelStopsAtTheNextRecord() {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "run/DiagnosisRun.h"
+
+namespace norven {
+
+// A hint after a completed run whose records mostly fail for one reason that a setting takes
+// away, so that a user whose list is written that way learns of the setting instead of
+// correcting thousands of records. Nothing in the results or the export changes.
+enum class RunAdvice {
+  None,
+  SkipPrefecture,  // most records are 住所アンマッチ！ only because they name no prefecture
+};
+
+// Most: more than half of the records.
+RunAdvice AdviceAfter(const RunResult& result);
+
+// The results window's note for the advice (cp932); "" for None.
+std::string RunAdviceNote(RunAdvice advice);
+
+}  // namespace norven
