@@ -123,13 +123,17 @@ int main(int argc, char** argv) {
       form.SetResultTable(result.table, norven::BookText(), columns);
       form.show();
       form.setWindowState(Qt::WindowNoState);
-      form.resize(tolerant ? 1120 : 1040, 330);
-      // Narrow unused columns, so that the converted address and the verdict show too.
-      const int widths[] = {80, 64, 96, 210, 64, 64, 64, 250, 104, 96};
-      const int tolerantWidths[] = {80, 40, 96, 240, 40, 40, 40, 250, 104, 110};
-      for (int column = 0; column < columns; ++column)
-        FindControl<QTableView>(form, "StringGrid1")
-            ->setColumnWidth(column, tolerant ? tolerantWidths[column] : widths[column]);
+      if (tolerant) {
+        // The ten columns as the window fits them at its first size (give the screen of a user,
+        // see scripts/manual-pictures); only the height is cut down to the rows.
+        form.resize(form.width(), 330);
+      } else {
+        form.resize(1040, 330);
+        // Narrow unused columns, so that the converted address and the verdict show too.
+        const int widths[] = {80, 64, 96, 210, 64, 64, 64, 250, 104};
+        for (int column = 0; column < columns; ++column)
+          FindControl<QTableView>(form, "StringGrid1")->setColumnWidth(column, widths[column]);
+      }
       for (int i = 0; i < 5; ++i) QApplication::processEvents();
       if (!form.grab().save(QString::fromLocal8Bit(output))) {
         std::fprintf(stderr, "cannot write %s\n", output);

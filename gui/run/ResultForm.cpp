@@ -11,7 +11,11 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
+#include <algorithm>
+#include <vector>
 #include <exception>
 
 #include "gui/common/QtText.h"
@@ -187,9 +191,49 @@ TResultForm::~TResultForm() = default;
 void TResultForm::SetResultTable(LineTable table, BookText book, int columns) {
   const int before = model_->Columns();
   model_->SetTable(std::move(table), std::move(book), columns);
-  // The tenth column appears with its own width; the others keep what the user made of them.
+  // The tenth column appears with its own width, and the columns make room for it; when it goes,
+  // they get their usual widths back. Otherwise the columns keep what the user made of them.
   QHeaderView* titles = StringGrid1->horizontalHeader();
+  if (model_->Columns() < before)
+    for (int c = 0; c < model_->Columns(); ++c) titles->resizeSection(c, kColumnWidths[c]);
   for (int c = before; c < model_->Columns(); ++c) titles->resizeSection(c, kColumnWidths[c]);
+  if (model_->Columns() > before) {
+    fitColumns_ = true;
+    if (isVisible()) FitColumnsToGrid();
+  }
+}
+
+void TResultForm::FitColumnsToGrid() {
+  fitColumns_ = false;
+  constexpr int kPadding = 8;           // the cell's text inset and grid line, with some air
+  constexpr int kRowsMeasured = 1000;   // the content of the first rows stands for the rest
+  constexpr int kVerdictColumn = 8;
+  const int columns = model_->Columns();
+  const int rows = std::min(model_->rowCount(), kRowsMeasured);
+  const QFontMetrics cells(StringGrid1->font());
+  const QFontMetrics titleFont = StringGrid1->horizontalHeader()->fontMetrics();
+  std::vector<ColumnWish> byContent, byTitle;
+  for (int c = 0; c < columns; ++c) {
+    const int usual = kColumnWidths[c];
+    const int title = std::min(
+        usual, titleFont.horizontalAdvance(model_->headerData(c, Qt::Horizontal).toString()) +
+                   kPadding);
+    int content = title;
+    for (int r = 0; r < rows && content < usual; ++r)
+      content = std::max(content, cells.horizontalAdvance(model_->index(r, c).data().toString()) +
+                                      kPadding);
+    const bool shrinkable = c < kVerdictColumn;
+    byContent.push_back({usual, std::min(content, usual), shrinkable});
+    byTitle.push_back({0, title, shrinkable});
+  }
+  const int room = StringGrid1->width() - 2 * StringGrid1->frameWidth() -
+                   StringGrid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                     StringGrid1);
+  std::vector<int> widths = FitColumnWidths(byContent, room);
+  for (int c = 0; c < columns; ++c) byTitle[c].wanted = widths[c];
+  widths = FitColumnWidths(byTitle, room);
+  QHeaderView* titles = StringGrid1->horizontalHeader();
+  for (int c = 0; c < columns; ++c) titles->resizeSection(c, widths[c]);
 }
 
 const LineTable& TResultForm::ResultLines() const { return model_->Table(); }
@@ -207,6 +251,7 @@ void TResultForm::DropRowsIfClosed() {
 void TResultForm::setVisible(bool visible) {
   if (visible && !isVisible()) FormShow();
   QWidget::setVisible(visible);
+  if (visible && fitColumns_) FitColumnsToGrid();
 }
 
 void TResultForm::FormShow() {

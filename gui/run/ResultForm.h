@@ -74,10 +74,15 @@ class TResultForm : public QWidget {
 
   QLabel* HelpLabel(QObject* sender) const;
   void ResetExportChoice();
+  // Fits the ten columns of a tolerant run into the grid's width, so that 推定郵便番号 is in view:
+  // the columns other than the verdict and the suggestions narrow to their content as far as
+  // needed, then to their titles.
+  void FitColumnsToGrid();
 
   MessageSink& sink_;
   ResultTableModel* model_ = nullptr;
   QLabel* runNote_ = nullptr;  // beside Label1, hidden when there is no note
+  bool fitColumns_ = false;    // the tenth column came while the window was hidden
 };
 
 }  // namespace norven

@@ -1,5 +1,7 @@
 #include "gui/run/ResultWindowSizing.h"
 
+#include <cstddef>
+
 namespace norven {
 
 ResultWindowPlacement PlaceResultWindow(int screenWidth, int screenHeight) {
@@ -16,6 +18,30 @@ ResultWindowPlacement PlaceResultWindow(int screenWidth, int screenHeight) {
   p.left = (screenWidth - p.width) / 2;
   p.top = (screenHeight - kTaskBar - p.height) / 2;
   return p;
+}
+
+std::vector<int> FitColumnWidths(const std::vector<ColumnWish>& wishes, int room) {
+  std::vector<int> widths;
+  long long total = 0, spare = 0;
+  for (const ColumnWish& w : wishes) {
+    widths.push_back(w.wanted);
+    total += w.wanted;
+    if (w.shrinkable) spare += w.wanted - w.least;
+  }
+  const long long over = total - room;
+  if (over <= 0 || spare == 0) return widths;
+  // Each shrinkable column gives its share of the excess, rounded up so that the columns fit.
+  for (std::size_t i = 0; i < wishes.size(); ++i) {
+    const ColumnWish& w = wishes[i];
+    if (!w.shrinkable) continue;
+    if (over >= spare) {
+      widths[i] = w.least;
+    } else {
+      const long long give = (over * (w.wanted - w.least) + spare - 1) / spare;
+      widths[i] = static_cast<int>(w.wanted - give);
+    }
+  }
+  return widths;
 }
 
 }  // namespace norven

@@ -1,4 +1,5 @@
 // The diagnosis run in its windows: from Continue to the results window, and every way a run ends.
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -495,11 +496,26 @@ void ProgressFormTest::tolerantSettingAddsTheSuggestedCodesColumn() {
   QCOMPARE(model->index(1, 9).data().toString(), QStringLiteral("999-0002"));
   QCOMPARE(model->index(2, 9).data(Qt::ForegroundRole), QVariant(QColor(220, 20, 60)));
 
-  // Turned off again: the next run has the nine columns.
+  // At the window's first size all ten columns are in view, the verdict and the suggestions at
+  // their usual width, every title whole.
+  const QTableView* grid = Ui(f.results).StringGrid1;
+  const QHeaderView* titles = grid->horizontalHeader();
+  QVERIFY(f.results.isVisible());
+  QVERIFY2(titles->sectionViewportPosition(9) + titles->sectionSize(9) <= grid->viewport()->width(),
+           qPrintable(QString::number(titles->sectionViewportPosition(9))));
+  QCOMPARE(titles->sectionSize(8), 120);
+  QCOMPARE(titles->sectionSize(9), 120);
+  for (int c = 0; c < ResultTableModel::kMostColumns; ++c)
+    QVERIFY(titles->sectionSize(c) >=
+            titles->fontMetrics().horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()));
+
+  // Turned off again: the next run has the nine columns, at their usual widths.
   WriteBytes(f.dir / "data/settings.dat", "tolerant=off\r\n");
   f.Continue();
   QCOMPARE(model->columnCount(), ResultTableModel::kColumns);
   QCOMPARE(Text(f.results.ResultLines()), Text(RunFixture::SampleResults()));
+  const int usual[] = {88, 88, 80, 120, 120, 120, 120, 120, 120};
+  for (int c = 0; c < ResultTableModel::kColumns; ++c) QCOMPARE(titles->sectionSize(c), usual[c]);
 }
 
 QTEST_MAIN(ProgressFormTest)

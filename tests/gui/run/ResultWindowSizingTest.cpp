@@ -25,5 +25,31 @@ TEST(PlaceResultWindow, FollowsTheScreenSize) {
   }
 }
 
+// Columns that fit keep what they want; else the shrinkable ones give up width in proportion to
+// their room above their least, and the sum fits; never below the least, the others untouched.
+TEST(FitColumnWidths, ShrinkableColumnsGiveWayInProportion) {
+  const std::vector<ColumnWish> wishes = {
+      {88, 40, false}, {120, 60, true}, {120, 100, true}, {120, 120, false}};
+  struct Case {
+    int room;
+    std::vector<int> widths;
+  };
+  const Case cases[] = {
+      {600, {88, 120, 120, 120}},  // room to spare
+      {448, {88, 120, 120, 120}},  // exactly
+      {408, {88, 90, 110, 120}},   // 40 over: 30 and 10 of 60 and 20 to spare
+      {407, {88, 89, 109, 120}},   // each share rounded up, so that the columns fit
+      {368, {88, 60, 100, 120}},   // all that can go
+      {100, {88, 60, 100, 120}},   // less room than the leasts: the leasts
+  };
+  for (const Case& c : cases) {
+    const std::vector<int> widths = FitColumnWidths(wishes, c.room);
+    EXPECT_EQ(widths, c.widths) << "room " << c.room;
+    int sum = 0;
+    for (int w : widths) sum += w;
+    if (c.room >= 368) EXPECT_LE(sum, c.room) << "room " << c.room;
+  }
+}
+
 }  // namespace
 }  // namespace norven
