@@ -47,6 +47,15 @@ const std::string kGoodBook = "name,postal,address\r\nx,999-0001,甲県乙市丙
 void Book(Scene& s, const std::string& utf8) { test::WriteBytes(s.book, S(utf8)); }
 void Bytes(Scene& s, const std::string& bytes) { test::WriteBytes(s.book, bytes); }
 
+// A book of a million lines ended by lineBreak, the fifth opening a quote that is never closed.
+std::function<void(Scene&)> QuoteLeftOpenAtLineFive(const std::string& lineBreak) {
+  return [lineBreak](Scene& s) {
+    std::string book;
+    for (int i = 0; i < 1000000; ++i) book += (i == 4 ? "\"x,9990001,y" : "x,9990001,y") + lineBreak;
+    Bytes(s, book);
+  };
+}
+
 std::string Utf16(const std::u16string& text, bool littleEndian) {
   std::string out;
   for (char16_t c : text) {
@@ -102,20 +111,10 @@ const std::vector<BadInput>& Cases() {
       // A quote left open joins the rest of the book: the same error at the same line, within the
       // run's time limit, whatever line breaks the book uses (a million lines: a cut search that
       // crosses the book again for every line takes minutes).
-      {"QuoteLeftOpenLineFeeds",
-       [](Scene& s) {
-         std::string book;
-         for (int i = 0; i < 1000000; ++i) book += i == 4 ? "\"x,9990001,y\n" : "x,9990001,y\n";
-         Bytes(s, book);
-       },
-       1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
-      {"QuoteLeftOpenCarriageReturns",
-       [](Scene& s) {
-         std::string book;
-         for (int i = 0; i < 1000000; ++i) book += i == 4 ? "\"x,9990001,y\r" : "x,9990001,y\r";
-         Bytes(s, book);
-       },
-       1, "record line 5: CSVファイル内の書式に誤りがあるようです！"},
+      {"QuoteLeftOpenLineFeeds", QuoteLeftOpenAtLineFive("\n"), 1,
+       "record line 5: CSVファイル内の書式に誤りがあるようです！"},
+      {"QuoteLeftOpenCarriageReturns", QuoteLeftOpenAtLineFive("\r"), 1,
+       "record line 5: CSVファイル内の書式に誤りがあるようです！"},
       {"AddressTooLongToFold",
        [](Scene& s) {
          Bytes(s, "x,9990001," + S("丁県") + std::string(100000, 'a') + "\r\n");
