@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <QtGlobal>
 
 namespace norven {
 
@@ -21,6 +22,15 @@ QTranslator* InstallQtTranslations(QCoreApplication& app, const QLocale& locale)
   }
   app.installTranslator(translator);
   return translator;
+}
+
+bool NamesTheCLocale(const QByteArray& lcAll, const QByteArray& lang) {
+  const QByteArray& name = lcAll.isEmpty() ? lang : lcAll;
+  return name.isEmpty() || name == "C" || name == "POSIX" || name.startsWith("C.");
+}
+
+void UseJapaneseLocaleInTheCLocale() {
+  if (NamesTheCLocale(qgetenv("LC_ALL"), qgetenv("LANG"))) qputenv("LC_ALL", "ja_JP.UTF-8");
 }
 
 }  // namespace norven

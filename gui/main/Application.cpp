@@ -134,6 +134,7 @@ void SetUpApplication(QApplication& app, const QLocale& locale) {
 }
 
 int RunProgram(int argc, char** argv) {
+  UseJapaneseLocaleInTheCLocale();
   QtMessageSink boxes;
   LoggingSink log;
   const QString screenshots = ScreenshotFolder(argc, argv);
