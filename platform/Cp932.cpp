@@ -1,15 +1,13 @@
 #include "platform/Cp932.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <bit>
 #include <bitset>
 #include <cstdint>
 #include <cstring>
-#include <stdexcept>
 #include <utility>
 
+#include "platform/Cp932Table.h"
 #include "platform/Utf8.h"
 
 namespace norven {
@@ -17,66 +15,28 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-class Iconv {
- public:
-  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv_open failed");
-  }
-  ~Iconv() { iconv_close(cd_); }
-  Iconv(const Iconv&) = delete;
-  Iconv& operator=(const Iconv&) = delete;
-  iconv_t get() const { return cd_; }
-
- private:
-  iconv_t cd_;
-};
-
 // Decode table: for each two-byte code (lead << 8 | trail) its UTF-16 unit, 0 when undefined.
 // Single bytes: ASCII, half-width katakana A1-DF -> U+FF61-FF9F; the rest undefined.
 struct DecodeTable {
   std::array<char16_t, 65536> pair{};
   DecodeTable() {
-    Iconv cd("UTF-16LE", "CP932");
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
       if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (trail == 0x7F) continue;
-        char in[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        char out[8];
-        char* ip = in;
-        char* op = out;
-        size_t il = 2, ol = sizeof out;
-        iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        if (iconv(cd.get(), &ip, &il, &op, &ol) != static_cast<size_t>(-1) && il == 0 &&
-            op - out == 2) {
-          pair[(lead << 8) | trail] =
-              static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                                    (static_cast<unsigned char>(out[1]) << 8));
-        }
-      }
+      const char16_t* units = kCp932Decode[Cp932LeadIndex(static_cast<unsigned char>(lead))];
+      for (int trail = 0x40; trail <= 0xFC; ++trail) pair[(lead << 8) | trail] = units[trail - 0x40];
     }
   }
 };
 
-// Round-trip table: the cp932 bytes a defined pair comes back as (itself, or its IBM form).
+// Round-trip table: the cp932 bytes a defined pair comes back as (itself, or its IBM form), 0 when
+// it does not come back.
 struct RoundTripTable {
   std::array<uint16_t, 65536> pair{};
   explicit RoundTripTable(const DecodeTable& dec) {
-    Iconv cd("CP932", "UTF-16LE");
-    for (int code = 0; code < 65536; ++code) {
-      const char16_t u = dec.pair[code];
-      if (u == 0) continue;
-      char in[2] = {static_cast<char>(u & 0xFF), static_cast<char>(u >> 8)};
-      unsigned char out[4];
-      char* ip = in;
-      char* op = reinterpret_cast<char*>(out);
-      size_t il = 2, ol = sizeof out;
-      iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-      if (iconv(cd.get(), &ip, &il, &op, &ol) != static_cast<size_t>(-1) &&
-          op - reinterpret_cast<char*>(out) == 2) {
-        pair[code] = static_cast<uint16_t>((out[0] << 8) | out[1]);
-      }
-    }
+    for (int code = 0; code < 65536; ++code)
+      if (dec.pair[code] != 0) pair[code] = static_cast<uint16_t>(code);
+    for (size_t i = 0; i < kCp932ReturnsAsAnotherCount; ++i)
+      pair[kCp932ReturnsAsAnother[i].code] = kCp932ReturnsAsAnother[i].back;
   }
 };
 
@@ -91,8 +51,7 @@ struct EncodeTable {
   }
 };
 
-// All tables, made together once. iconv is used only while they are made: loading its modules
-// from several threads at once is not safe to rely on, and the worker threads convert too.
+// All tables, made together once from the generated table.
 struct Tables {
   DecodeTable decode;
   RoundTripTable roundTrip{decode};

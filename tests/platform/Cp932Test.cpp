@@ -69,6 +69,34 @@ TEST(Cp932, AgreesWithTheSystemConverterForEveryCharacter) {
   iconv_close(cd);
 }
 
+// The generated table against the C library's converter, code by code: what every two-byte code
+// decodes to, and what it comes back as when written in cp932 again.
+TEST(Cp932Table, AgreesWithTheSystemConverterForEveryCode) {
+  iconv_t decode = iconv_open("UTF-8", "CP932");
+  iconv_t encode = iconv_open("CP932", "UTF-8");
+  ASSERT_NE(decode, reinterpret_cast<iconv_t>(-1));
+  ASSERT_NE(encode, reinterpret_cast<iconv_t>(-1));
+  int defined = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
+      const std::string utf8 = SystemConversion(decode, code);
+      if (utf8 == "?") {
+        ASSERT_EQ(RoundTripCp932(code), "?") << std::hex << lead << trail;
+        continue;
+      }
+      ++defined;
+      ASSERT_EQ(Cp932ToUtf8(code), utf8) << std::hex << lead << trail;
+      ASSERT_EQ(RoundTripCp932(code), SystemConversion(encode, utf8)) << std::hex << lead << trail;
+    }
+  }
+  EXPECT_EQ(defined, 9604);  // 7,724 characters and the 1,880 user-defined codes
+  iconv_close(decode);
+  iconv_close(encode);
+}
+
 TEST(Cp932, MalformedInputBecomesOneQuestionMarkASequence) {
   const std::pair<const char*, const char*> utf8Cases[] = {
       {"a\xC0\x80!", "a?!"},           // overlong
