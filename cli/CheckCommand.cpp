@@ -82,7 +82,8 @@ const char* EncodingName(BookEncoding encoding) {
   return "cp932";
 }
 
-void PrintSummary(const RunResult& result, const BookText& book, double seconds) {
+void PrintSummary(const RunResult& result, const BookText& book, double seconds,
+                  RunAdvice advice) {
   std::fprintf(stderr, "book encoding: %s\n", EncodingName(book.Encoding()));
   std::fprintf(stderr, "undecodable bytes: %llu\n",
                static_cast<unsigned long long>(book.UndecodableBytes() + result.undecodableBytes));
@@ -91,13 +92,25 @@ void PrintSummary(const RunResult& result, const BookText& book, double seconds)
     std::fprintf(stderr, "%s: %llu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
                  static_cast<unsigned long long>(result.verdicts[v]));
   std::fprintf(stderr, "time: %.2f s\n", seconds);
-  if (AdviceAfter(result) == RunAdvice::SkipPrefecture)
-    std::fprintf(stderr,
-                 "note: %llu of %llu records are %s only because their addresses name no "
-                 "prefecture: --mode skip-prefecture (the option %s) matches without it\n",
-                 static_cast<unsigned long long>(result.lackingOnlyThePrefecture),
-                 static_cast<unsigned long long>(result.records),
-                 Cp932ToUtf8(VerdictText(Verdict::Unmatched)).c_str(), "都道府県名の照合を省略する");
+  const std::string unmatched = Cp932ToUtf8(VerdictText(Verdict::Unmatched));
+  switch (advice) {
+    case RunAdvice::SkipPrefecture:
+      std::fprintf(stderr,
+                   "note: %llu of %llu records are %s only because their addresses name no "
+                   "prefecture: --mode skip-prefecture (the option %s) matches without it\n",
+                   static_cast<unsigned long long>(result.lackingOnlyThePrefecture),
+                   static_cast<unsigned long long>(result.records), unmatched.c_str(),
+                   "都道府県名の照合を省略する");
+      break;
+    case RunAdvice::Tolerant:
+      std::fprintf(stderr,
+                   "note: most records are %s, and most of those would pass with --tolerant (the "
+                   "option %s), which allows the ways people write addresses\n",
+                   unmatched.c_str(), "表記のゆれを許容して照合する");
+      break;
+    case RunAdvice::None:
+      break;
+  }
 }
 
 // A run that cannot go on: the line to print (UTF-8).
@@ -238,7 +251,7 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
     if (result.end != RunEnd::Completed) throw Stop{EndLine(o, result)};
     if (!o.quiet) {
       const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
-      PrintSummary(result, book->Text(), took.count());
+      PrintSummary(result, book->Text(), took.count(), session.Advice(result));
     }
     return kExitCompleted;
   } catch (const Interrupted&) {

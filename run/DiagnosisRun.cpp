@@ -39,6 +39,7 @@ struct PieceResult {
   std::string exportText;         // streamed runs
   std::vector<uint8_t> verdicts;  // per record kept
   uint64_t lackingOnlyThePrefecture = 0;  // of them (RecordChecker::LastLacksOnlyThePrefecture)
+  std::vector<std::array<std::string, 5>> unmatchedSample;  // the piece's first, of a strict run
   size_t recordLines = 0;         // record lines of the piece, a header line included
   bool skippedHeader = false;     // the first of them is the book's header line
   RunEnd end = RunEnd::Completed;
@@ -152,7 +153,7 @@ template <class Sink>
 class PieceWorker {
  public:
   PieceWorker(CheckRun& run, const ColumnMap& map, Sink sink)
-      : checker_(run), map_(map), sink_(std::move(sink)) {}
+      : checker_(run), map_(map), sink_(std::move(sink)), tolerant_(run.Tolerant()) {}
 
   // A list run's piece: its lines of the table.
   void Work(const ListSource& source, Piece& piece, PieceResult& result) {
@@ -275,13 +276,19 @@ class PieceWorker {
     }
     result.verdicts.push_back(static_cast<uint8_t>(checker_.LastVerdict()));
     if (checker_.LastLacksOnlyThePrefecture()) ++result.lackingOnlyThePrefecture;
+    if (checker_.LastVerdict() == Verdict::Unmatched && !tolerant_ &&
+        result.unmatchedSample.size() < kSampleOfAPiece)
+      result.unmatchedSample.push_back(built.recordFields);
     sink_.Keep(built, *outcome, result);
     return true;
   }
 
+  static constexpr size_t kSampleOfAPiece = 16;  // spread over the book's first pieces
+
   RecordChecker checker_;
   const ColumnMap& map_;
   Sink sink_;
+  bool tolerant_;
   bool utf8Text_ = false;
   CommaFields fields_;
   std::array<BuiltRow, kBatch> built_;
@@ -459,6 +466,10 @@ bool TakeRecords(CheckProgram& program, OwnerHandle owner, PieceResult& piece, s
   }
   if (piece.end == RunEnd::Completed) {
     result.lackingOnlyThePrefecture += piece.lackingOnlyThePrefecture;
+    for (auto& fields : piece.unmatchedSample) {
+      if (result.unmatchedSample.size() == kUnmatchedSample) break;
+      result.unmatchedSample.push_back(std::move(fields));
+    }
     return true;
   }
   result.end = piece.end;

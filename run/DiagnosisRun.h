@@ -23,6 +23,8 @@ class CheckProgram;
 // ReadError: the book could not be read to its end (streamed runs only; failure holds why).
 enum class RunEnd { Completed, Cancelled, FormatError, ExceptionMarker, ReadError };
 
+inline constexpr size_t kUnmatchedSample = 256;
+
 struct RunResult {
   RunEnd end = RunEnd::Completed;
   // Title placeholder + one result row per record (Completed; list runs only).
@@ -33,6 +35,10 @@ struct RunResult {
   // 住所アンマッチ！ records that fail only because their address names no prefecture (strict runs
   // matching the prefecture; counted for completed runs).
   uint64_t lackingOnlyThePrefecture = 0;
+  // The address fields (postal code, address 1-4) of the first 住所アンマッチ！ records of a strict
+  // run, at most kUnmatchedSample: what the tolerant setting would make of them can be tried after
+  // the run (DiagnosisSession::Advice).
+  std::vector<std::array<std::string, 5>> unmatchedSample;
   std::exception_ptr failure;          // ReadError: what went wrong; FormatError: why, when known
   uint64_t undecodableBytes = 0;       // streamed runs of a cp932 book: bytes that did not decode
 };

@@ -1,7 +1,10 @@
 #include "run/DiagnosisSession.h"
 
 #include "addressbook/BookReader.h"
+#include "engine/CheckRun.h"
 #include "engine/ExtraSettings.h"
+#include "engine/RecordChecker.h"
+#include "engine/Verdict.h"
 #include "platform/Sjis.h"
 #include "run/ExportWriter.h"
 #include "run/ResultRow.h"
@@ -53,6 +56,35 @@ RunResult DiagnosisSession::Run(OwnerHandle owner, BookReader& book, const Colum
                                           callbacks, jobs);
   if (result.end == RunEnd::Completed) out.Finish();
   return result;
+}
+
+RunAdvice DiagnosisSession::Advice(const RunResult& result) {
+  const RunAdvice plain = AdviceAfter(result);
+  const uint64_t unmatched = result.verdicts[static_cast<size_t>(Verdict::Unmatched)];
+  if (plain != RunAdvice::None || result.unmatchedSample.empty() || program_.Tolerant() ||
+      unmatched * 2 <= result.records)
+    return plain;
+  // The sample checked as a tolerant run would check it; the engine is strict again afterwards.
+  struct StrictAgain {
+    CheckProgram& program;
+    ~StrictAgain() { program.SetTolerant(false); }
+  } strictAgain{program_};
+  program_.SetTolerant(true);
+  size_t passing = 0;
+  try {
+    const std::unique_ptr<CheckRun> run = program_.StartRun();
+    RecordChecker checker(*run);
+    for (const auto& fields : result.unmatchedSample) {
+      std::exception_ptr failure;
+      checker.Check(fields, failure);
+      if (!failure && (checker.LastVerdict() == Verdict::Ok ||
+                       checker.LastVerdict() == Verdict::PartlyOk))
+        ++passing;
+    }
+  } catch (const std::exception&) {
+    return plain;  // advice is not worth a failure: the run itself completed
+  }
+  return AdviceAfter(result, passing);
 }
 
 std::string RunEndMessage(RunEnd end) {

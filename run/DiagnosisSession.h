@@ -12,6 +12,7 @@
 #include "platform/LineTable.h"
 #include "platform/MessageSink.h"
 #include "run/DiagnosisRun.h"
+#include "run/RunAdvice.h"
 
 namespace norven {
 
@@ -69,6 +70,11 @@ class DiagnosisSession {
   // are made; out is finished (title, commit) when the run completes. Throws ExportWriteError.
   RunResult Run(OwnerHandle owner, BookReader& book, const ColumnMap& map, bool headerLine,
                 int choice, ExportWriter& out, const RunCallbacks& callbacks, size_t jobs);
+
+  // The advice after a run (RunAdvice). Where most records of a strict run are 住所アンマッチ！,
+  // its sample of them is checked with the tolerant setting for the run's engine (the results of
+  // the run are not touched; the engine's settings are as before afterwards).
+  RunAdvice Advice(const RunResult& result);
 
  private:
   std::filesystem::path dataFolder_;

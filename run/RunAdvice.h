@@ -12,10 +12,13 @@ namespace norven {
 enum class RunAdvice {
   None,
   SkipPrefecture,  // most records are 住所アンマッチ！ only because they name no prefecture
+  Tolerant,        // most records are 住所アンマッチ！ and would pass with the tolerant setting
 };
 
-// Most: more than half of the records.
-RunAdvice AdviceAfter(const RunResult& result);
+// Most: more than half of the records. samplePassing: how many of result.unmatchedSample the
+// tolerant setting passes (DiagnosisSession::Advice tries them); the records that would pass are
+// taken to be that share of all the 住所アンマッチ！ ones.
+RunAdvice AdviceAfter(const RunResult& result, size_t samplePassing = 0);
 
 // The results window's note for the advice (cp932); "" for None.
 std::string RunAdviceNote(RunAdvice advice);

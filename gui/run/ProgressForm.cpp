@@ -180,7 +180,7 @@ void TProgressForm::RunDiagnosis() {
                                     host_.GetColumnMap(), host_.HeaderOptionTicked(), callbacks,
                                     jobs_);
     end = result.end;
-    advice = AdviceAfter(result);
+    advice = session_.Advice(result);
     table = std::move(result.table);
   } catch (...) {
     // Whatever breaks inside the record loop counts as a malformed address book.

@@ -88,9 +88,10 @@ TEST_F(NorvenCheckTest, ExportChoiceEncodingAndQuiet) {
   EXPECT_EQ(ran.err, "");
 }
 
-// A list without prefectures gets a note after the summary pointing to the setting; the export is
-// what it would be without the note, and a list that names them gets none.
-TEST_F(NorvenCheckTest, NoteWhenMostRecordsLackOnlyTheirPrefecture) {
+// A list without prefectures, or one spelt as the tolerant match allows, gets a note after the
+// summary pointing to the setting; the export is what it would be without the note, and a list
+// that names them gets none.
+TEST_F(NorvenCheckTest, NoteWhenMostRecordsFailForOneReason) {
   test::WriteBytes(book_, S("氏名,郵便番号,住所,建物\r\na,999-0001,乙市丙町1,\r\nb,8880001,戊市庚町,\r\n"
                             "c,8880001,丁県戊市庚町,\r\n"));
   const Ran ran = Run(Args({book_.string()}));
@@ -106,6 +107,17 @@ TEST_F(NorvenCheckTest, NoteWhenMostRecordsLackOnlyTheirPrefecture) {
   test::WriteBytes(book_,
                    S("氏名,郵便番号,住所,建物\r\na,999-0001,甲県乙市丙町1,\r\nb,8880001,戊市庚町,\r\n"));
   EXPECT_EQ(Run(Args({book_.string()})).err.find("note:"), std::string::npos);
+
+  // Most records spelt in a way the tolerant match allows (塩釜 for the postal data's 塩竈).
+  test::WriteBytes(dir_ / "data" / "KEN_ALL.CSV",
+                   S("04203,\"985  \",\"9850001\",\"ﾐﾔｷﾞｹﾝ\",\"ｼｵｶﾞﾏｼ\",\"ｼﾝﾊﾏﾁｮｳ\",\"宮城県\","
+                     "\"塩竈市\",\"新浜町\",0,0,0,0,0,0\r\n"));
+  test::WriteBytes(book_, S("氏名,郵便番号,住所,建物\r\na,9850001,宮城県塩釜市新浜町1,\r\n"));
+  const Ran spelt = Run(Args({book_.string()}));
+  EXPECT_NE(spelt.err.find("note: most records are 住所アンマッチ！, and most of those would pass "
+                           "with --tolerant"),
+            std::string::npos)
+      << spelt.err;
 }
 
 TEST_F(NorvenCheckTest, TolerantAddsTheSuggestedCodes) {
