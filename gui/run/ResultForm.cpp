@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -249,8 +250,10 @@ void TResultForm::DropRowsIfClosed() {
 }
 
 void TResultForm::setVisible(bool visible) {
-  if (visible && !isVisible()) FormShow();
+  const bool showing = visible && !isVisible();
+  if (showing) FormShow();
   QWidget::setVisible(visible);
+  if (showing) KeepPlacementWithOwnFrame();
   if (visible && fitColumns_) FitColumnsToGrid();
 }
 
@@ -264,11 +267,29 @@ void TResultForm::FormShow() {
   const QSize frame = FrameSize(*this);
   move(p.left, p.top);
   resize(p.width - frame.width(), p.height - frame.height());
+  placement_ = QRect(p.left, p.top, p.width, p.height);
+  placedFrame_ = frame;
+  placementPending_ = !p.maximise;
   if (p.maximise) setWindowState(Qt::WindowMaximized);
+}
+
+void TResultForm::KeepPlacementWithOwnFrame() {
+  if (!placementPending_ || !isVisible() || isMaximized()) return;
+  const QSize own = frameGeometry().size() - size();
+  if (own.isNull() || own.width() < 0 || own.height() < 0) return;  // not known yet
+  placementPending_ = false;
+  if (own != placedFrame_)
+    resize(placement_.width() - own.width(), placement_.height() - own.height());
+}
+
+void TResultForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  KeepPlacementWithOwnFrame();  // a window manager tells the frame by moving the window into it
 }
 
 void TResultForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  KeepPlacementWithOwnFrame();
   // Everything below the grid keeps its distance from the bottom (and the export group and the
   // close button from the right); the grid takes the rest.
   const int w = width();

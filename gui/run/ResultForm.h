@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -59,6 +61,7 @@ class TResultForm : public QWidget {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   // Controls, by the names the window's description uses (each is also its object name).
@@ -74,6 +77,10 @@ class TResultForm : public QWidget {
 
   QLabel* HelpLabel(QObject* sender) const;
   void ResetExportChoice();
+  // Once the window's own frame is known after a showing placed with another frame (a window
+  // shown for the first time has none yet; the one borrowed from another window may differ),
+  // sizes the window again so that its outer rectangle is the placement's.
+  void KeepPlacementWithOwnFrame();
   // Fits the ten columns of a tolerant run into the grid's width, so that 推定郵便番号 is in view:
   // the columns other than the verdict and the suggestions narrow to their content as far as
   // needed, then to their titles.
@@ -83,6 +90,10 @@ class TResultForm : public QWidget {
   ResultTableModel* model_ = nullptr;
   QLabel* runNote_ = nullptr;  // beside Label1, hidden when there is no note
   bool fitColumns_ = false;    // the tenth column came while the window was hidden
+  // The last placement (FormShow) and the frame it was sized with, until the own frame is known.
+  QRect placement_;
+  QSize placedFrame_;
+  bool placementPending_ = false;
 };
 
 }  // namespace norven

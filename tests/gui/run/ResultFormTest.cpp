@@ -66,6 +66,7 @@ class ResultFormTest : public QObject {
   void closeButtonResetsTheChoice();
   void showingPlacesTheWindowForTheScreen();
   void firstShowingTakesTheFrameOfTheWindowsAlreadyUp();
+  void firstShowingIsExactWithNoFrameToGoBy();
   void tabLeavesTheGridAndArrowsMoveInIt();
 };
 
@@ -337,6 +338,20 @@ void ResultFormTest::firstShowingTakesTheFrameOfTheWindowsAlreadyUp() {
   QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
   form.show();
   QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
+}
+
+// Shown first with no other window up, the window cannot know its frame before it is shown: once
+// the platform tells it, the window takes the placement's outer rectangle exactly, at once.
+void ResultFormTest::firstShowingIsExactWithNoFrameToGoBy() {
+  RecordingSink sink;
+  TResultForm form(sink);
+  const QSize screen = form.screen()->geometry().size();
+  const ResultWindowPlacement p = PlaceResultWindow(screen.width(), screen.height());
+  QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
+  form.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&form));
+  QVERIFY2(form.frameGeometry().size() != form.size(), "the platform draws frames");
   QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
 }
 
