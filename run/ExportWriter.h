@@ -77,6 +77,8 @@ class ExportWriter {
   // book: the decoding of the book whose rows are exported; its encoding may be decided only
   // once its first piece is read, which is before anything is encoded.
   ExportWriter(ExportTarget& target, const BookText& book, ExportForm form);
+  // The writer keeps book: it must outlive the writer, never a temporary.
+  ExportWriter(ExportTarget& target, BookText&& book, ExportForm form) = delete;
 
   size_t Columns() const { return form_.columns; }
 

@@ -305,7 +305,8 @@ TEST_F(ExportFileTest, NeverReplacesAFileAFolderOrALink) {
 // The name is given when the file is complete: one taken meanwhile moves the export to the next.
 TEST_F(ExportFileTest, NameTakenMeanwhileMovesToTheNext) {
   const std::unique_ptr<ExportFile> file = ExportFile::OpenInFolder(desktop_.path());
-  ExportWriter writer(*file, BookText(), {});
+  const BookText book;
+  ExportWriter writer(*file, book, {});
   writer.Write(rows_);
   EXPECT_FALSE(std::filesystem::exists(Name(1)));
   test::WriteBytes(Name(1), "another export");
