@@ -65,8 +65,7 @@ class ResultFormTest : public QObject {
   void failedExportLeavesNothingAndKeepsTheChoice();
   void closeButtonResetsTheChoice();
   void showingPlacesTheWindowForTheScreen();
-  void firstShowingTakesTheFrameOfTheWindowsAlreadyUp();
-  void firstShowingIsExactWithNoFrameToGoBy();
+  void firstShowingIsExact();
   void tabLeavesTheGridAndArrowsMoveInIt();
 };
 
@@ -324,35 +323,26 @@ void ResultFormTest::showingPlacesTheWindowForTheScreen() {
   if (!p.maximise) QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
 }
 
-void ResultFormTest::firstShowingTakesTheFrameOfTheWindowsAlreadyUp() {
-  // The main window is up before the results window first shows; the window manager gives both
-  // the same frame.
-  QWidget mainWindow(nullptr, Qt::Window);
-  mainWindow.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
-  QVERIFY2(mainWindow.frameGeometry().size() != mainWindow.size(), "the platform draws frames");
-  RecordingSink sink;
-  TResultForm form(sink);
-  const QSize screen = form.screen()->geometry().size();
-  const ResultWindowPlacement p = PlaceResultWindow(screen.width(), screen.height());
-  QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
-}
-
-// Shown first with no other window up, the window cannot know its frame before it is shown: once
-// the platform tells it, the window takes the placement's outer rectangle exactly, at once.
-void ResultFormTest::firstShowingIsExactWithNoFrameToGoBy() {
-  RecordingSink sink;
-  TResultForm form(sink);
-  const QSize screen = form.screen()->geometry().size();
-  const ResultWindowPlacement p = PlaceResultWindow(screen.width(), screen.height());
-  QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
-  form.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&form));
-  QVERIFY2(form.frameGeometry().size() != form.size(), "the platform draws frames");
-  QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
+// The first showing takes the placement's outer rectangle exactly: with the main window up (the
+// window manager gives both the same frame), and with no other window up, when the window cannot
+// know its frame before it is shown and takes the placement once the platform tells it.
+void ResultFormTest::firstShowingIsExact() {
+  for (const bool mainWindowUp : {true, false}) {
+    QWidget mainWindow(nullptr, Qt::Window);
+    if (mainWindowUp) {
+      mainWindow.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    }
+    RecordingSink sink;
+    TResultForm form(sink);
+    const QSize screen = form.screen()->geometry().size();
+    const ResultWindowPlacement p = PlaceResultWindow(screen.width(), screen.height());
+    QVERIFY2(!p.maximise, "needs a screen larger than 1024x768");
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY2(form.frameGeometry().size() != form.size(), "the platform draws frames");
+    QCOMPARE(form.frameGeometry(), QRect(p.left, p.top, p.width, p.height));
+  }
 }
 
 void ResultFormTest::tabLeavesTheGridAndArrowsMoveInIt() {
