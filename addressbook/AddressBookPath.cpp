@@ -1,10 +1,9 @@
 #include "addressbook/AddressBookPath.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <system_error>
+
+#include "platform/FileHandle.h"
+#include "platform/PathText.h"
 
 namespace norven {
 
@@ -21,18 +20,18 @@ AddressBookPath ClassifyAddressBookPath(const std::filesystem::path& path) {
   const auto status = std::filesystem::status(path, ec);
   if (ec || !std::filesystem::exists(status)) return AddressBookPath::Missing;
   if (std::filesystem::is_directory(status)) return AddressBookPath::Folder;
-  const std::string_view extension = PathExtension(path.native());
+  const std::string name = Utf8FromPath(path.filename());
+  const std::string_view extension = PathExtension(name);
   if (extension != ".csv" && extension != ".CSV") return AddressBookPath::OtherExtension;
   return AddressBookPath::CsvFile;
 }
 
 bool ProbeAddressBook(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat info {};
-  const bool usable = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
-  ::close(fd);
-  return usable;
+  int err = 0;
+  const FileHandle file = FileHandle::OpenToRead(path, &err);
+  FileKind kind{};
+  uint64_t size = 0;
+  return file.IsOpen() && file.Describe(&kind, &size, &err) && kind == FileKind::Regular && size > 0;
 }
 
 }  // namespace norven

@@ -1,12 +1,6 @@
 #include "addressbook/BookReader.h"
 
-#include <fcntl.h>
-#include <string.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 
@@ -79,76 +73,56 @@ void DecodeCp932Piece(std::string& piece, uint64_t* undecodable) {
 }
 
 BookReader::BookReader(const std::filesystem::path& path, InputEncoding wanted, size_t pieceBytes)
-    : ownsFd_(true), name_(path), wanted_(wanted), pieceBytes_(pieceBytes) {
+    : name_(path), wanted_(wanted), pieceBytes_(pieceBytes) {
   // A FIFO is opened without waiting for its writer; the reads wait for input (WaitForInput).
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
+  int err = 0;
+  file_ = FileHandle::OpenToRead(path, &err);
+  if (!file_.IsOpen()) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
   Open();
 }
 
-BookReader::BookReader(int fd, std::filesystem::path name, InputEncoding wanted,
+BookReader::BookReader(FileHandle file, std::filesystem::path name, InputEncoding wanted,
                        size_t pieceBytes)
-    : fd_(fd), name_(std::move(name)), wanted_(wanted), pieceBytes_(pieceBytes) {
+    : file_(std::move(file)), name_(std::move(name)), wanted_(wanted), pieceBytes_(pieceBytes) {
   Open();
 }
 
-BookReader::~BookReader() {
-  if (ownsFd_ && fd_ >= 0) ::close(fd_);
-}
+BookReader::~BookReader() = default;
 
 void BookReader::Open() {
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) ThrowFileError(kFileOpenError, "\" を開けません。", name_, errno);
-  if (S_ISDIR(st.st_mode)) ThrowFileError(kFileOpenError, "\" を開けません。", name_, EISDIR);
-  regular_ = S_ISREG(st.st_mode);
-  if (regular_) size_ = static_cast<uint64_t>(st.st_size);
-  if (ownsFd_) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  FileKind kind{};
+  int err = 0;
+  if (!file_.Describe(&kind, &size_, &err))
+    ThrowFileError(kFileOpenError, "\" を開けません。", name_, err);
+  if (kind == FileKind::Folder)
+    ThrowFileError(kFileOpenError, "\" を開けません。", name_, FileHandle::FolderError());
+  regular_ = kind == FileKind::Regular;
 }
 
 size_t BookReader::ReadSome(std::string& into, size_t wanted) {
   const size_t had = into.size();
   into.resize(had + wanted);
-  for (;;) {
-    if (!regular_) WaitForInput(fd_);
-    const ssize_t got = ::read(fd_, into.data() + had, wanted);
-    if (got >= 0) {
-      into.resize(had + static_cast<size_t>(got));
-      bytesRead_ += static_cast<uint64_t>(got);
-      if (got == 0) atEnd_ = true;
-      return static_cast<size_t>(got);
-    }
-    const int err = errno;
+  int err = 0;
+  const int64_t got = file_.Read(into.data() + had, wanted, &err);
+  if (got < 0) {
     into.resize(had);
-    if (err == EINTR) {
-      ThrowIfInterrupted();
-      into.resize(had + wanted);
-      continue;
-    }
-    if (err == EAGAIN) {  // a FIFO's writer came but wrote nothing yet
-      into.resize(had + wanted);
-      continue;
-    }
     ThrowFileError(kFileReadError, "\" を読み込めません。", name_, err);
   }
+  into.resize(had + static_cast<size_t>(got));
+  bytesRead_ += static_cast<uint64_t>(got);
+  if (got == 0) atEnd_ = true;
+  return static_cast<size_t>(got);
 }
 
 std::optional<BookReader::Evidence> BookReader::PeekEvidence() {
-  off_t at = ::lseek(fd_, 0, SEEK_CUR);
-  if (at < 0) return std::nullopt;
-  // pread: what is looked at stays to be read.
-  const auto readAt = [this](std::string& into, size_t wanted, off_t offset) {
+  uint64_t at = 0;
+  if (!file_.Position(&at)) return std::nullopt;
+  // Read at an offset: what is looked at stays to be read.
+  const auto readAt = [this](std::string& into, size_t wanted, uint64_t offset) {
     into.resize(wanted);
-    size_t got = 0;
-    while (got < wanted) {
-      const ssize_t n = ::pread(fd_, into.data() + got, wanted - got, offset + static_cast<off_t>(got));
-      if (n < 0 && errno == EINTR) {
-        ThrowIfInterrupted();
-        continue;
-      }
-      if (n <= 0) break;
-      got += static_cast<size_t>(n);
-    }
-    into.resize(got);
+    int err = 0;
+    const int64_t got = file_.ReadAt(into.data(), wanted, offset, &err);
+    into.resize(got > 0 ? static_cast<size_t>(got) : 0);
   };
   std::string block;
   for (;;) {
@@ -156,11 +130,11 @@ std::optional<BookReader::Evidence> BookReader::PeekEvidence() {
     if (block.empty()) return Evidence{{}, true};  // ASCII to its end
     if (const size_t first = FirstNonAscii(block); first != std::string::npos) {
       Evidence evidence;
-      readAt(evidence.bytes, kEncodingEvidenceBytes, at + static_cast<off_t>(first));
+      readAt(evidence.bytes, kEncodingEvidenceBytes, at + first);
       evidence.complete = evidence.bytes.size() < kEncodingEvidenceBytes;
       return evidence;
     }
-    at += static_cast<off_t>(block.size());
+    at += block.size();
   }
 }
 

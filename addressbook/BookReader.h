@@ -9,6 +9,7 @@
 
 #include "addressbook/BookEncoding.h"
 #include "addressbook/BookText.h"
+#include "platform/FileHandle.h"
 #include "platform/PlatformError.h"
 
 namespace norven {
@@ -50,8 +51,8 @@ class BookReader {
 
   explicit BookReader(const std::filesystem::path& path, InputEncoding wanted = InputEncoding::Auto,
                       size_t pieceBytes = kDefaultPiece);
-  // Reads an open descriptor (standard input for "-"); name is shown in messages.
-  BookReader(int fd, std::filesystem::path name, InputEncoding wanted = InputEncoding::Auto,
+  // Reads an open file (standard input for "-"); name is shown in messages.
+  BookReader(FileHandle file, std::filesystem::path name, InputEncoding wanted = InputEncoding::Auto,
              size_t pieceBytes = kDefaultPiece);
   ~BookReader();
   BookReader(const BookReader&) = delete;
@@ -85,8 +86,7 @@ class BookReader {
   std::optional<Evidence> PeekEvidence();
   size_t ReadSome(std::string& into, size_t wanted);  // 0 at the end
 
-  int fd_ = -1;
-  bool ownsFd_ = false;
+  FileHandle file_;
   bool regular_ = false;  // a regular file: reads never wait
   std::filesystem::path name_;
   InputEncoding wanted_;

@@ -1,18 +1,20 @@
 #include "cli/CheckCommand.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <system_error>
 
 #include "addressbook/BookReader.h"
 #include "engine/BusinessCodes.h"
 #include "engine/RecordChecker.h"
 #include "engine/Verdict.h"
+#include "platform/Console.h"
 #include "platform/Cp932.h"
+#include "platform/FileHandle.h"
 #include "platform/FileIdentity.h"
 #include "platform/Interruption.h"
+#include "platform/PathText.h"
 #include "platform/PlatformError.h"
 #include "platform/ProgramPaths.h"
 #include "platform/UsableCores.h"
@@ -26,12 +28,13 @@
 namespace norven {
 namespace {
 
-void PrintError(const std::string& utf8) {
-  std::fprintf(stderr, "norven-check: %s\n", utf8.c_str());
-  std::fflush(stderr);
-}
+void PrintLine(const std::string& utf8) { WriteText(ConsoleStream::Error, utf8 + "\n"); }
 
-std::string Shown(const std::filesystem::path& path) { return path.string(); }
+void PrintError(const std::string& utf8) { PrintLine("norven-check: " + utf8); }
+
+std::string Shown(const std::filesystem::path& path) { return Utf8FromPath(path); }
+
+std::string Count(uint64_t n) { return std::to_string(n); }
 
 // One line per message: the line breaks of a message box text become blanks.
 std::string OneLine(const std::string& text) {
@@ -54,17 +57,19 @@ class ProgressBar {
     shown_ = percent;
     constexpr int kWidth = 40;
     const int filled = percent * kWidth / 100;
-    std::fprintf(stderr, "\r[%s%s] %3d%%", std::string(filled, '#').c_str(),
-                 std::string(kWidth - filled, '-').c_str(), percent);
-    std::fflush(stderr);
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d%%", percent);
+    WriteText(ConsoleStream::Error, "\r[" + std::string(filled, '#') +
+                                        std::string(kWidth - filled, '-') + "] " + number);
   }
   void Clear() {
     if (shown_ < 0) return;
-    std::fputs("\r\033[K", stderr);
-    std::fflush(stderr);
+    // Blanks over the bar rather than an escape sequence, which not every console knows.
+    WriteText(ConsoleStream::Error, "\r" + std::string(kLineWidth, ' ') + "\r");
   }
 
  private:
+  static constexpr int kLineWidth = 48;  // "[" + 40 + "] " + "100%"
   int shown_ = -1;
 };
 
@@ -84,29 +89,26 @@ const char* EncodingName(BookEncoding encoding) {
 
 void PrintSummary(const RunResult& result, const BookText& book, double seconds,
                   RunAdvice advice) {
-  std::fprintf(stderr, "book encoding: %s\n", EncodingName(book.Encoding()));
-  std::fprintf(stderr, "undecodable bytes: %llu\n",
-               static_cast<unsigned long long>(book.UndecodableBytes() + result.undecodableBytes));
-  std::fprintf(stderr, "records: %llu\n", static_cast<unsigned long long>(result.records));
+  PrintLine(std::string("book encoding: ") + EncodingName(book.Encoding()));
+  PrintLine("undecodable bytes: " + Count(book.UndecodableBytes() + result.undecodableBytes));
+  PrintLine("records: " + Count(result.records));
   for (size_t v = 0; v < result.verdicts.size(); ++v)
-    std::fprintf(stderr, "%s: %llu\n", Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))).c_str(),
-                 static_cast<unsigned long long>(result.verdicts[v]));
-  std::fprintf(stderr, "time: %.2f s\n", seconds);
+    PrintLine(Cp932ToUtf8(VerdictText(static_cast<Verdict>(v))) + ": " + Count(result.verdicts[v]));
+  char took[32];
+  std::snprintf(took, sizeof took, "time: %.2f s", seconds);
+  PrintLine(took);
   const std::string unmatched = Cp932ToUtf8(VerdictText(Verdict::Unmatched));
   switch (advice) {
     case RunAdvice::SkipPrefecture:
-      std::fprintf(stderr,
-                   "note: %llu of %llu records are %s only because their addresses name no "
-                   "prefecture: --mode skip-prefecture (the option %s) matches without it\n",
-                   static_cast<unsigned long long>(result.lackingOnlyThePrefecture),
-                   static_cast<unsigned long long>(result.records), unmatched.c_str(),
-                   "都道府県名の照合を省略する");
+      PrintLine("note: " + Count(result.lackingOnlyThePrefecture) + " of " + Count(result.records) +
+                " records are " + unmatched +
+                " only because their addresses name no prefecture: --mode skip-prefecture (the "
+                "option 都道府県名の照合を省略する) matches without it");
       break;
     case RunAdvice::Tolerant:
-      std::fprintf(stderr,
-                   "note: most records are %s, and most of those would pass with --tolerant (the "
-                   "option %s), which allows the ways people write addresses\n",
-                   unmatched.c_str(), "表記のゆれを許容して照合する");
+      PrintLine("note: most records are " + unmatched +
+                ", and most of those would pass with --tolerant (the option "
+                "表記のゆれを許容して照合する), which allows the ways people write addresses");
       break;
     case RunAdvice::None:
       break;
@@ -138,7 +140,8 @@ ExportForm FormFor(const CheckOptions& o, const RunSettings& settings) {
 }
 
 std::unique_ptr<BookReader> OpenBook(const CheckOptions& o) {
-  if (o.book == "-") return std::make_unique<BookReader>(STDIN_FILENO, "-", o.inputEncoding);
+  if (o.book == "-")
+    return std::make_unique<BookReader>(FileHandle::StandardInput(), "-", o.inputEncoding);
   return std::make_unique<BookReader>(o.book, o.inputEncoding);
 }
 
@@ -225,13 +228,13 @@ int RunCheckCommand(const CheckOptions& o, std::chrono::steady_clock::time_point
       PrintError(session.Engine().PostalData().note);
     if (!session.Apply(settings) && !o.quiet)
       PrintError(std::string("business codes: no ") + kBusinessCodesName + " in " +
-                 dataDir.string() + ", codes are looked up in the postal data only");
+                 Shown(dataDir) + ", codes are looked up in the postal data only");
 
     const std::unique_ptr<ExportTarget> target = OpenTarget(o);
     ProgressBar bar;
     RunCallbacks callbacks;
     callbacks.keepGoing = [] { return InterruptSignal() == 0; };
-    if (!o.quiet && ::isatty(STDERR_FILENO) == 1) {
+    if (!o.quiet && IsTerminal(ConsoleStream::Error)) {
       callbacks.progress = [&bar](size_t done, size_t size) {
         if (size > 0) bar.Show(static_cast<int>(std::min<size_t>(done, size) * 100 / size));
       };

@@ -1,3 +1,4 @@
+#include "platform/PathText.h"
 #include "cli/CheckOptions.h"
 
 #include <array>
@@ -140,14 +141,14 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
     if (arg == "--") {  // everything after is the address book
       for (++i; i < args.size(); ++i) {
         if (haveBook) return fail("more than one address book: " + args[i]);
-        o.book = args[i];
+        o.book = PathFromUtf8(args[i]);
         haveBook = true;
       }
       break;
     }
     if (!isOption) {
       if (haveBook) return fail("more than one address book: " + arg);
-      o.book = arg;
+      o.book = PathFromUtf8(arg);
       haveBook = true;
       continue;
     }
@@ -221,7 +222,7 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       o.jobs = static_cast<size_t>(*n);
     } else if (arg == "--data-dir") {
       if (value.empty()) return fail("--data-dir needs a folder");
-      o.dataDir = value;
+      o.dataDir = PathFromUtf8(value);
     } else if (arg == "--mode") {
       o.mode = ParseMode(value);
       if (!o.mode) return fail("--mode " + value + ": all, skip-prefecture or none expected");
@@ -234,7 +235,7 @@ ParsedOptions ParseCheckOptions(const std::vector<std::string>& args) {
       o.exportChoice = *choice;
     } else if (arg == "--output") {
       if (value.empty()) return fail("--output needs a file name");
-      o.output = value;
+      o.output = PathFromUtf8(value);
     } else if (arg == "--encoding") {
       if (value == "cp932") {
         o.encoding = OutputEncoding::Cp932;

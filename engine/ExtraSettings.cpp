@@ -1,6 +1,7 @@
 #include "engine/ExtraSettings.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
@@ -89,8 +90,8 @@ std::string FormatExtraSettings(const ExtraSettings& settings) {
 }
 
 ExtraSettings ExtraSettingsFile::Read() const {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return {};
+  std::error_code ec;
+  if (std::filesystem::status(path_, ec).type() == std::filesystem::file_type::not_found) return {};
   return ParseExtraSettings(ReadFileBytes(path_, kSettingsFileLimit), PathForDisplay(path_));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/MatchModeFile.h"
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
@@ -40,8 +41,8 @@ MatchModeFile MatchModeFile::AtPath(std::filesystem::path settingsFile) {
 }
 
 MatchMode MatchModeFile::Read() {
-  struct stat st {};
-  if (::stat(path_.c_str(), &st) != 0) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path_, ec)) {
     // No file: the default is written (in cp932, or in the encoding last read) and used.
     Write(MatchMode::All);
   } else {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -10,9 +8,9 @@ namespace norven {
 
 // What identifies one state of a file: replacing, changing or touching it changes this.
 struct FileStamp {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
+  uint64_t device = 0;  // the volume's serial number on Windows
+  uint64_t inode = 0;   // the file index on Windows
+  uint64_t size = 0;
   int64_t modifiedNs = 0;
   int64_t changedNs = 0;
   bool operator==(const FileStamp&) const = default;

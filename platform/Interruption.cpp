@@ -48,16 +48,22 @@ void ThrowIfInterrupted() {
   if (caught != 0) throw Interrupted();
 }
 
-void WaitForInput(int fd) {
+void WaitForInput(intptr_t native) {
   ThrowIfInterrupted();
   if (wakeRead < 0) return;
   for (;;) {
-    pollfd waits[2] = {{fd, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+    pollfd waits[2] = {{static_cast<int>(native), POLLIN, 0}, {wakeRead, POLLIN, 0}};
     const int ready = ::poll(waits, 2, -1);
     ThrowIfInterrupted();
     if (ready > 0 && waits[0].revents != 0) return;
     if (ready < 0 && errno != EINTR) return;  // the read that follows reports it
   }
+}
+
+void EndAsInterrupted() {
+  if (caught == 0) return;
+  ::signal(caught, SIG_DFL);
+  ::raise(caught);
 }
 
 }  // namespace norven

@@ -1,19 +1,15 @@
 #include "platform/LineReader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "platform/FileError.h"
+#include "platform/FileHandle.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
@@ -66,18 +62,6 @@ size_t CompleteLines(const char* data, size_t size, bool atEnd,
   return start;
 }
 
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
-
 }  // namespace
 
 size_t NextLineBreak(std::string_view text, size_t from) {
@@ -90,25 +74,24 @@ void ForEachLine(std::string_view text, const std::function<void(std::string_vie
 
 void ForEachFileLine(const std::filesystem::path& path,
                      const std::function<void(std::string_view)>& onLine) {
-  const Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
-  struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
-  if (S_ISDIR(st.st_mode)) ThrowFileError(kFileOpenError, "\" を開けません。", path, EISDIR);
+  int err = 0;
+  FileHandle file = FileHandle::OpenToRead(path, &err);
+  if (!file.IsOpen()) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
+  FileKind kind{};
+  uint64_t size = 0;
+  if (!file.Describe(&kind, &size, &err)) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
+  if (kind == FileKind::Folder)
+    ThrowFileError(kFileOpenError, "\" を開けません。", path, FileHandle::FolderError());
 
   std::string buffer(kPiece, '\0');
   size_t filled = 0;
   bool checkedMark = false;
   auto readMore = [&]() -> size_t {
     if (filled == buffer.size()) buffer.resize(buffer.size() * 2);  // a line longer than a piece
-    for (;;) {
-      const ssize_t got = ::read(fd.get(), buffer.data() + filled, buffer.size() - filled);
-      if (got >= 0) {
-        filled += static_cast<size_t>(got);
-        return static_cast<size_t>(got);
-      }
-      if (errno != EINTR) ThrowFileError(kFileReadError, "\" を読み込めません。", path, errno);
-    }
+    const int64_t got = file.Read(buffer.data() + filled, buffer.size() - filled, &err);
+    if (got < 0) ThrowFileError(kFileReadError, "\" を読み込めません。", path, err);
+    filled += static_cast<size_t>(got);
+    return static_cast<size_t>(got);
   };
   for (;;) {
     const bool atEnd = readMore() == 0;

@@ -104,8 +104,10 @@ bool MoveWithoutReplacing(const std::filesystem::path& from, const std::filesyst
   return false;
 }
 
-NewFile::NewFile(int fd, std::filesystem::path written, std::filesystem::path target, bool replace)
-    : fd_(fd), written_(std::move(written)), target_(std::move(target)), replace_(replace) {}
+NewFile::NewFile(FileHandle file, std::filesystem::path written, std::filesystem::path target,
+                 bool replace)
+    : file_(std::move(file)), written_(std::move(written)), target_(std::move(target)),
+      replace_(replace) {}
 
 std::unique_ptr<NewFile> NewFile::Create(const std::filesystem::path& path) {
   struct stat st {};
@@ -127,7 +129,8 @@ std::unique_ptr<NewFile> NewFile::Create(const std::filesystem::path& path) {
       ThrowWriteError(path, err);
     }
   }
-  return std::unique_ptr<NewFile>(new NewFile(fd, std::move(written), path, false));
+  return std::unique_ptr<NewFile>(
+      new NewFile(FileHandle::Adopt(fd), std::move(written), path, false));
 }
 
 std::unique_ptr<NewFile> NewFile::Replacing(const std::filesystem::path& target) {
@@ -147,36 +150,28 @@ std::unique_ptr<NewFile> NewFile::Replacing(const std::filesystem::path& target)
     if (fd < 0) ThrowWriteError(target, errno);
     written = temp;
   }
-  auto file = std::unique_ptr<NewFile>(new NewFile(fd, std::move(written), target, true));
+  auto file = std::unique_ptr<NewFile>(
+      new NewFile(FileHandle::Adopt(fd), std::move(written), target, true));
   if (::fchmod(fd, mode) != 0) ThrowWriteError(target, errno);
   return file;
 }
 
 NewFile::~NewFile() {
-  if (fd_ >= 0) ::close(fd_);
+  file_.Close();
   if (!committed_ && !written_.empty()) ::unlink(written_.c_str());
 }
 
 void NewFile::Write(std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      ThrowWriteError(target_, errno);
-    }
-    done += static_cast<size_t>(put);
-  }
+  if (const int err = file_.WriteAll(bytes); err != 0) ThrowWriteError(target_, err);
 }
 
 void NewFile::Finish() {
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0) ThrowWriteError(target_, errno);
+  if (const int err = file_.Close(); err != 0) ThrowWriteError(target_, err);
 }
 
 bool NewFile::CommitAs(const std::filesystem::path& path) {
   if (written_.empty()) {
-    if (!LinkOpenFile(fd_, path)) return false;
+    if (!LinkOpenFile(static_cast<int>(file_.Native()), path)) return false;
     try {
       Finish();
     } catch (...) {
@@ -184,7 +179,7 @@ bool NewFile::CommitAs(const std::filesystem::path& path) {
       throw;
     }
   } else {
-    if (fd_ >= 0) Finish();
+    if (file_.IsOpen()) Finish();
     if (!MoveWithoutReplacing(written_, path)) return false;
   }
   target_ = path;
@@ -199,26 +194,18 @@ void NewFile::Commit() {
     return;
   }
   // A replacement must be on disk before its name moves over the old file.
-  if (::fsync(fd_) != 0) ThrowWriteError(target_, errno);
+  if (const int err = file_.Sync(); err != 0) ThrowWriteError(target_, err);
   if (written_.empty()) {
     // A file without a name gets a hidden one first, which then moves over the target.
     for (unsigned attempt = 0; written_.empty(); ++attempt) {
       const std::filesystem::path name = HiddenNameBeside(target_, attempt);
-      if (LinkOpenFile(fd_, name)) written_ = name;
+      if (LinkOpenFile(static_cast<int>(file_.Native()), name)) written_ = name;
       else if (attempt == 100) ThrowWriteError(target_, EEXIST);
     }
   }
   Finish();
   if (::rename(written_.c_str(), target_.c_str()) != 0) ThrowWriteError(target_, errno);
   committed_ = true;
-}
-
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-  const auto file = NewFile::Create(path);
-  if (!file) return false;
-  file->Write(bytes);
-  file->Commit();
-  return true;
 }
 
 }  // namespace norven

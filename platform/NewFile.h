@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/FileHandle.h"
+
 namespace norven {
 
 // A file written piece by piece that appears whole or not at all under the name it is meant for.
@@ -11,7 +13,8 @@ namespace norven {
 // make one, as a hidden temporary file beside the target), and gets its name on Commit: either a
 // new name, given without ever replacing what is there, or an existing regular file's name,
 // renamed over it. Unless Commit succeeds, the written file goes when the object goes, and a
-// process killed meanwhile leaves nothing under the name. Failures throw PlatformError
+// process killed meanwhile leaves nothing under the name. (Windows always writes the hidden file,
+// marked to be deleted when it is closed until Commit.) Failures throw PlatformError
 // (FileWriteError).
 class NewFile {
  public:
@@ -33,10 +36,11 @@ class NewFile {
   bool CommitAs(const std::filesystem::path& path);
 
  private:
-  NewFile(int fd, std::filesystem::path written, std::filesystem::path target, bool replace);
+  NewFile(FileHandle file, std::filesystem::path written, std::filesystem::path target,
+          bool replace);
   void Finish();
 
-  int fd_;
+  FileHandle file_;
   std::filesystem::path written_;  // the temporary file's name; empty for a file without a name
   std::filesystem::path target_;
   bool replace_;
@@ -44,12 +48,18 @@ class NewFile {
 };
 
 // Creates path exclusively and writes bytes; false when the name is taken.
-bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes);
+inline bool WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  const auto file = NewFile::Create(path);
+  if (!file) return false;
+  file->Write(bytes);
+  file->Commit();
+  return true;
+}
 
 // How a finished temporary file gets a name without replacing what is there, in the order they
 // are tried: a rename that refuses to replace, a second link and the removal of the first, or the
 // name created empty and exclusively, then renamed over (for file systems without either; the
-// empty file is visible for that moment only).
+// empty file is visible for that moment only). Windows has one way, a move that never replaces.
 enum class NoReplaceMove { Rename, Link, ReserveThenRename };
 
 // Moves the file from to the name to, trying the ways from first on; false when to is taken

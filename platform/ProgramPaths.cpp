@@ -1,11 +1,52 @@
 #include "platform/ProgramPaths.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+#endif
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 namespace norven {
+
+#ifdef _WIN32
+
+std::filesystem::path ProgramFolder() {
+  std::wstring name(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (n == 0) {
+      std::error_code ec;
+      return std::filesystem::current_path(ec);
+    }
+    if (n < name.size()) {
+      name.resize(n);
+      return std::filesystem::path(name).parent_path();
+    }
+    name.resize(name.size() * 2);  // a longer name than the room: try again with more
+  }
+}
+
+std::filesystem::path DesktopFolder() {
+  std::filesystem::path desktop;
+  wchar_t* folder = nullptr;
+  if (::SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_CREATE, nullptr, &folder) == S_OK)
+    desktop = folder;
+  ::CoTaskMemFree(folder);
+  if (desktop.empty()) {
+    const wchar_t* profile = ::_wgetenv(L"USERPROFILE");
+    desktop = std::filesystem::path(profile != nullptr ? profile : L".") / L"Desktop";
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(desktop, ec);
+  return desktop;
+}
+
+#else
 
 std::filesystem::path ProgramFolder() {
   std::error_code ec;
@@ -53,5 +94,7 @@ std::filesystem::path DesktopFolder() {
   std::filesystem::create_directories(desktop, ec);
   return desktop;
 }
+
+#endif
 
 }  // namespace norven

@@ -1,25 +1,26 @@
 #include "platform/StandardOutput.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unistd.h>
+#endif
 
-#include <cerrno>
-
-#include "platform/Interruption.h"
+#include "platform/FileHandle.h"
 #include "platform/PlatformError.h"
 #include "platform/SystemError.h"
 
 namespace norven {
 
 void WriteToStandardOutput(std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (put >= 0)
-      done += static_cast<size_t>(put);
-    else if (errno == EINTR)
-      ThrowIfInterrupted();
-    else
-      throw PlatformError(kFileWriteError, "standard output: " + SystemErrorText(errno));
-  }
+  // The handle itself, not the C library's stream: no translation of line ends on Windows.
+#ifdef _WIN32
+  static FileHandle out = FileHandle::Borrow(reinterpret_cast<intptr_t>(::GetStdHandle(STD_OUTPUT_HANDLE)));
+#else
+  static FileHandle out = FileHandle::Borrow(STDOUT_FILENO);
+#endif
+  if (const int err = out.WriteAll(bytes); err != 0)
+    throw PlatformError(kFileWriteError, "standard output: " + SystemErrorText(err));
 }
 
 }  // namespace norven

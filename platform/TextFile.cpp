@@ -1,14 +1,10 @@
 #include "platform/TextFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-
-#include "platform/FileError.h"
 #include "platform/Cp932.h"
+#include "platform/FileError.h"
+#include "platform/FileHandle.h"
 #include "platform/NewFile.h"
+#include "platform/PathText.h"
 #include "platform/PlatformError.h"
 
 namespace norven {
@@ -32,7 +28,9 @@ std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian) {
 
 }  // namespace
 
-std::string PathForDisplay(const std::filesystem::path& path) { return Utf8ToCp932(path.string()); }
+std::string PathForDisplay(const std::filesystem::path& path) {
+  return Utf8ToCp932(Utf8FromPath(path));
+}
 
 ByteOrderMark ByteOrderMarkOf(std::string_view bytes) {
   for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Utf16LE, TextEncoding::Utf16BE}) {
@@ -113,42 +111,33 @@ std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding) {
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path, size_t maxBytes) {
-  // Opened without waiting, so that a FIFO's missing writer cannot hold the program up.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) ThrowFileError(kFileOpenError, "\" を開けません。", path, errno);
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-    ::close(fd);
-    ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
-  }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
+  int err = 0;
+  FileHandle file = FileHandle::OpenToRead(path, &err);
+  if (!file.IsOpen()) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
+  FileKind kind{};
+  uint64_t size = 0;
+  if (!file.Describe(&kind, &size, &err)) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
+  if (kind == FileKind::Folder)
+    ThrowFileError(kFileOpenError, "\" を開けません。", path, FileHandle::FolderError());
+  // A FIFO or a device could hold the program up or never end.
+  if (kind != FileKind::Regular)
     ThrowFileError(kFileOpenError, "\" はファイルではないため開けません。", path, 0);
-  }
   const auto tooLarge = [&] {
-    ::close(fd);
     ThrowFileError(kFileReadError,
                    "\" は " + std::to_string(maxBytes) + " バイトを超えるため読み込めません。",
                    path, 0);
   };
-  if (static_cast<uint64_t>(st.st_size) > maxBytes) tooLarge();
+  if (size > maxBytes) tooLarge();
   std::string bytes;
-  if (st.st_size > 0) bytes.reserve(static_cast<size_t>(st.st_size));
+  bytes.reserve(static_cast<size_t>(size));
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got > 0 && bytes.size() + static_cast<size_t>(got) > maxBytes) tooLarge();  // it grew
+    const int64_t got = file.Read(buffer, sizeof buffer, &err);
+    if (got < 0) ThrowFileError(kFileReadError, "\" を読み込めません。", path, err);
     if (got == 0) break;
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      ::close(fd);
-      ThrowFileError(kFileReadError, "\" を読み込めません。", path, err);
-    }
+    if (bytes.size() + static_cast<size_t>(got) > maxBytes) tooLarge();  // it grew
     bytes.append(buffer, static_cast<size_t>(got));
   }
-  ::close(fd);
   return bytes;
 }
 

@@ -17,14 +17,6 @@
 #include "platform/TextFile.h"
 
 namespace norven {
-namespace {
-
-PlatformError WriteError(const std::filesystem::path& file, int err) {
-  return FileError(kFileWriteError, file, "\" に書き込めません。", err);
-}
-
-}  // namespace
-
 WorkFolder::~WorkFolder() { Remove(); }
 
 namespace {
@@ -161,68 +153,16 @@ void WorkFolder::Create() {
   }
 }
 
-namespace {
-constexpr size_t kWriteBuffer = 64 * 1024;
-}
-
-WorkFileWriter::~WorkFileWriter() {
-  if (fd_ >= 0) ::close(fd_);
-}
-
-void WorkFileWriter::Select(size_t id, const std::string& fileName) {
-  if (id == current_) return;
-  Finish();
-  if (created_.size() <= id) created_.resize(id + 1);
-  path_ = folder_.Path() / fileName;
-  // A file written before is continued; a name never leaves the folder (O_NOFOLLOW as well).
-  const int flags =
-      O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (created_[id] ? O_APPEND : O_TRUNC);
-  fd_ = ::open(path_.c_str(), flags, 0600);
-  if (fd_ < 0) throw WriteError(path_, errno);
-  created_[id] = true;
-  current_ = id;
-  if (buffer_.capacity() < kWriteBuffer) buffer_.reserve(kWriteBuffer);
-}
-
-void WorkFileWriter::EndLine() {
-  buffer_.append("\r\n");
-  if (buffer_.size() >= kWriteBuffer - 512) Flush();
-}
-
-void WorkFileWriter::Flush() {
-  int err = 0;
-  for (size_t done = 0; done < buffer_.size();) {
-    const ssize_t put = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      err = errno;
-      break;
-    }
-    done += static_cast<size_t>(put);
-  }
-  buffer_.clear();
-  if (err != 0) throw WriteError(path_, err);
-}
-
-void WorkFileWriter::Finish() {
-  if (fd_ < 0) return;
-  Flush();
-  const int fd = fd_;
-  fd_ = -1;
-  current_ = SIZE_MAX;
-  if (::close(fd) != 0) throw WriteError(path_, errno);
-}
-
 void WorkFolder::Remove() {
   if (!path_.empty() && lock_ >= 0) {
     const int parentFd = ::open(path_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parentFd >= 0) {
-      RemoveFolderThrough(parentFd, path_.filename().c_str(), lock_);
+      RemoveFolderThrough(parentFd, path_.filename().c_str(), static_cast<int>(lock_));
       ::close(parentFd);
     }
   }
   path_.clear();
-  if (lock_ >= 0) ::close(lock_);
+  if (lock_ >= 0) ::close(static_cast<int>(lock_));
   lock_ = -1;
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileHandle.h"
+
 namespace norven {
 
 // A work folder private to one engine object: a fresh, uniquely named folder under the system's
@@ -33,18 +35,20 @@ class WorkFolder {
 
  private:
   std::filesystem::path path_;
-  int lock_ = -1;  // the folder, opened and locked
+  intptr_t lock_ = -1;  // the folder (its lock file on Windows), opened and locked
 };
 
 // Removes the work folders in folder (norven-work-XXXXXX, the user's own, marked as locked by
 // their owner) that no living process holds; failures are ignored. Returns how many it removed.
 int RemoveStaleWorkFolders(const std::filesystem::path& folder);
 
+#ifndef _WIN32
 // Deletes the folder open as folderFd: everything in it, found and removed relative to that
 // descriptor (never by a path, never through a link), then its entry name in the open folder
 // parentFd, if that name still stands for it. So another user who gives the name to another folder
 // meanwhile loses nothing. Returns whether all went.
 bool RemoveFolderThrough(int parentFd, const char* name, int folderFd);
+#endif
 
 // Writes the work files line by line through one small buffer; files may be written in turns
 // (the lines of a prefecture need not follow each other). Throws PlatformError (file write error).
@@ -70,7 +74,7 @@ class WorkFileWriter {
   std::vector<bool> created_;
   size_t current_ = SIZE_MAX;
   std::filesystem::path path_;
-  int fd_ = -1;
+  FileHandle file_;
 };
 
 }  // namespace norven

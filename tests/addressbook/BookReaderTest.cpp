@@ -3,7 +3,6 @@
 #include "addressbook/BookReader.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <thread>
 
@@ -38,22 +37,9 @@ Read ReadThrough(Source source, const std::string& bytes, const test::TempDir& d
     collect(reader);
     return got;
   }
-  int ends[2];
-  EXPECT_EQ(::pipe(ends), 0);
-  std::thread writer([&] {
-    for (size_t done = 0; done < bytes.size();) {
-      const ssize_t put = ::write(ends[1], bytes.data() + done, bytes.size() - done);
-      if (put <= 0) break;
-      done += static_cast<size_t>(put);
-    }
-    ::close(ends[1]);
-  });
-  {
-    BookReader reader(ends[0], "-");
-    collect(reader);
-  }
-  writer.join();
-  ::close(ends[0]);
+  test::FilledPipe pipe{std::string(bytes)};
+  BookReader reader(pipe.TakeReadEnd(), "-");
+  collect(reader);
   return got;
 }
 

@@ -1,29 +1,46 @@
 #include "tests/support/TestSupport.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include <cerrno>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/Cp932.h"
 #include "platform/MessageSink.h"
 
-extern char** environ;
-
 namespace norven::test {
 
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "norven-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
+  std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("norven-test-" + std::to_string(random() % 100'000'000));
+    std::error_code ec;
+    if (std::filesystem::create_directory(path, ec)) {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                   std::filesystem::perm_options::replace, ec);
+      path_ = path;
+      return;
+    }
+  }
+  throw std::runtime_error("no temporary folder could be made");
 }
 
 TempDir::~TempDir() {
@@ -73,6 +90,43 @@ std::string JisFormUtf8(std::string_view cp932) {
       utf8.replace(at, from.size(), to);
   return utf8;
 }
+
+FilledPipe::FilledPipe(std::string bytes) {
+#ifdef _WIN32
+  HANDLE readEnd = nullptr, writeEnd = nullptr;
+  if (!::CreatePipe(&readEnd, &writeEnd, nullptr, 0)) throw std::runtime_error("CreatePipe failed");
+  read_ = FileHandle::Adopt(reinterpret_cast<intptr_t>(readEnd));
+  writer_ = std::thread([writeEnd, bytes = std::move(bytes)] {
+    for (size_t done = 0; done < bytes.size();) {
+      DWORD put = 0;
+      if (!::WriteFile(writeEnd, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &put,
+                       nullptr))
+        break;
+      done += put;
+    }
+    ::CloseHandle(writeEnd);
+  });
+#else
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("pipe failed");
+  read_ = FileHandle::Adopt(ends[0]);
+  writer_ = std::thread([writeEnd = ends[1], bytes = std::move(bytes)] {
+    for (size_t done = 0; done < bytes.size();) {
+      const ssize_t put = ::write(writeEnd, bytes.data() + done, bytes.size() - done);
+      if (put <= 0) break;
+      done += static_cast<size_t>(put);
+    }
+    ::close(writeEnd);
+  });
+#endif
+}
+
+FilledPipe::~FilledPipe() {
+  read_.Close();  // a writer still writing then fails and ends
+  writer_.join();
+}
+
+#ifndef _WIN32
 
 StartedProgram StartProgram(const std::vector<std::string>& argv,
                             const std::filesystem::path& scratch,
@@ -145,6 +199,8 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, const std::filesyste
                       const std::vector<std::string>& extraEnv) {
   return WaitForProgram(StartProgram(argv, scratch, extraEnv));
 }
+
+#endif
 
 std::filesystem::path RealDataFolder() {
   const std::filesystem::path dir = NORVEN_REAL_DATA_DIR;

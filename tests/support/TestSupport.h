@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
+#include "platform/FileHandle.h"
 #include "platform/MessageSink.h"
 
 namespace norven::test {
@@ -49,6 +51,22 @@ std::string U(std::string_view cp932);
 // forms 〜 U+301C, − U+2212, — U+2014, ‖ U+2016, ¢ £ ¬ where a cp932 decoder writes ～ － ― ∥ ￠ ￡ ￢.
 std::string JisFormUtf8(std::string_view cp932);
 
+// A pipe that a thread fills with bytes and then closes: its read end stands for a stream (standard
+// input from another program).
+class FilledPipe {
+ public:
+  explicit FilledPipe(std::string bytes);
+  ~FilledPipe();
+  FilledPipe(const FilledPipe&) = delete;
+  FilledPipe& operator=(const FilledPipe&) = delete;
+  FileHandle TakeReadEnd() { return std::move(read_); }
+
+ private:
+  FileHandle read_;
+  std::thread writer_;
+};
+
+#ifndef _WIN32
 // A finished child process: exit status (-1 when it did not exit normally), the signal that ended
 // it (0 when none) and what it printed.
 struct ProgramRun {
@@ -76,6 +94,7 @@ StartedProgram StartProgram(const std::vector<std::string>& argv,
                             const std::vector<std::string>& extraEnv = {},
                             const std::string& stdinPath = "/dev/null");
 ProgramRun WaitForProgram(const StartedProgram& started, double timeoutSeconds = 600);
+#endif
 
 // The folder holding data/KEN_ALL.CSV (the real 2023 postal data) unpacked from ../shared, or an
 // empty path when it is not there. Tests that need it skip with a reason.
