@@ -6,6 +6,7 @@
 #include "engine/CheckRun.h"
 #include "platform/FileStamp.h"
 #include "platform/LineReader.h"
+#include "platform/PathText.h"
 #include "engine/PostalIndex.h"
 #include "engine/PrefectureData.h"
 #include "engine/RecordChecker.h"
@@ -124,7 +125,7 @@ void CheckProgram::State::Build() {
     p.high = group.high;
     p.lowKey = PostalCodeKey(p.low);
     p.highKey = PostalCodeKey(p.high);
-    if (!work.Path().empty()) p.file = work.Path() / PrefectureFileName(group.name);
+    if (!work.Path().empty()) p.file = work.Path() / PathFromUtf8(PrefectureFileName(group.name));
   }
   std::vector<CodeRanges::Range> ranges;
   for (const IndexedPrefecture& p : prefectures) {

@@ -10,14 +10,15 @@ namespace norven {
 namespace {
 
 HANDLE Handle(intptr_t native) { return reinterpret_cast<HANDLE>(native); }
-intptr_t Native(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
+intptr_t AsNative(HANDLE handle) { return reinterpret_cast<intptr_t>(handle); }
 
 // Reads and writes move at most this much in one call (their counts are 32 bits).
 constexpr DWORD kMostInOneCall = 1u << 30;
 
 }  // namespace
 
-int FileHandle::FolderError() { return ERROR_DIRECTORY_NOT_SUPPORTED; }
+// What Windows itself answers when a folder is opened as a file.
+int FileHandle::FolderError() { return ERROR_ACCESS_DENIED; }
 
 FileHandle FileHandle::OpenToRead(const std::filesystem::path& path, int* err) {
   // Others may go on reading, writing, even renaming it, as they may on Linux; folders open too
@@ -29,7 +30,7 @@ FileHandle FileHandle::OpenToRead(const std::filesystem::path& path, int* err) {
     *err = static_cast<int>(::GetLastError());
     return {};
   }
-  return FileHandle(Native(h), true);
+  return FileHandle(AsNative(h), true);
 }
 
 FileHandle FileHandle::OpenToWrite(const std::filesystem::path& path, WriteStart start, int* err) {
@@ -60,11 +61,11 @@ FileHandle FileHandle::OpenToWrite(const std::filesystem::path& path, WriteStart
     *err = ERROR_CANT_ACCESS_FILE;
     return {};
   }
-  return FileHandle(Native(h), true);
+  return FileHandle(AsNative(h), true);
 }
 
 FileHandle FileHandle::StandardInput() {
-  return FileHandle(Native(::GetStdHandle(STD_INPUT_HANDLE)), false);
+  return FileHandle(AsNative(::GetStdHandle(STD_INPUT_HANDLE)), false);
 }
 
 bool FileHandle::Describe(FileKind* kind, uint64_t* size, int* err) const {
@@ -81,16 +82,16 @@ bool FileHandle::Describe(FileKind* kind, uint64_t* size, int* err) const {
     return true;
   }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!::GetFileInformationByHandle(h, &info)) {
-    *err = static_cast<int>(::GetLastError());
-    return false;
-  }
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+  if (::GetFileInformationByHandle(h, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     *kind = FileKind::Folder;
     return true;
   }
+  // A handle inherited as standard input may lack the right to read attributes: its size comes
+  // from GetFileSizeEx, and a disk file that is no folder is a regular file.
   *kind = FileKind::Regular;
-  *size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  LARGE_INTEGER bytes{};
+  if (::GetFileSizeEx(h, &bytes)) *size = static_cast<uint64_t>(bytes.QuadPart);
   return true;
 }
 

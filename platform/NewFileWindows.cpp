@@ -78,7 +78,7 @@ std::unique_ptr<NewFile> NewFile::Replacing(const std::filesystem::path& target)
   const DWORD attributes = ::GetFileAttributesW(SystemPath(target).c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      ThrowWriteError(target, ERROR_DIRECTORY_NOT_SUPPORTED);
+      ThrowWriteError(target, static_cast<DWORD>(FileHandle::FolderError()));
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) ThrowWriteError(target, ERROR_CANT_ACCESS_FILE);
     if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) ThrowWriteError(target, ERROR_ACCESS_DENIED);
   } else if (const DWORD err = ::GetLastError(); err != ERROR_FILE_NOT_FOUND) {

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/CommaFields.h"
+#include "platform/PathText.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/StandardOutput.h"
@@ -28,7 +29,7 @@ std::unique_ptr<ExportFile> ExportFile::OpenInFolder(const std::filesystem::path
   // The first name free now; a name taken by the time the file is complete (another export, a
   // folder, anything) moves on to the next number then.
   for (int n = 1; n < std::numeric_limits<int>::max(); ++n) {
-    if (auto file = Open(folder / ExportFileName(n), false)) {
+    if (auto file = Open(folder / PathFromUtf8(ExportFileName(n)), false)) {
       file->number_ = n;
       return file;
     }
@@ -56,8 +57,8 @@ void ExportFile::Commit() {
     }
     const std::filesystem::path folder = path_.parent_path();
     for (int n = number_;; ++n) {
-      if (file_->CommitAs(folder / ExportFileName(n))) {
-        path_ = folder / ExportFileName(n);
+      if (file_->CommitAs(folder / PathFromUtf8(ExportFileName(n)))) {
+        path_ = folder / PathFromUtf8(ExportFileName(n));
         number_ = n;
         return;
       }

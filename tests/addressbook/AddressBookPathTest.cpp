@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 
 #include "addressbook/AddressBookPath.h"
+#include "platform/PathText.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -38,7 +42,9 @@ TEST(ClassifyAddressBookPath, RefusesWhatCannotBeAnAddressBook) {
   test::WriteBytes(dir / "名簿.Csv", "a,b\r\n");
   test::WriteBytes(dir / "list.txt", "a,b\r\n");
   std::filesystem::create_directory(dir / "data.csv");
+#ifndef _WIN32
   std::filesystem::create_symlink(dir / "gone.csv", dir / "dangling.csv");
+#endif
 
   const struct {
     std::filesystem::path path;
@@ -55,7 +61,7 @@ TEST(ClassifyAddressBookPath, RefusesWhatCannotBeAnAddressBook) {
       {dir / "list.csv" / "below.csv", AddressBookPath::Missing},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.path.string());
+    SCOPED_TRACE(Utf8FromPath(c.path));
     EXPECT_EQ(ClassifyAddressBookPath(c.path), c.kind);
   }
 }
@@ -64,16 +70,19 @@ TEST(ProbeAddressBook, NeedsAReadableNonEmptyFile) {
   test::TempDir dir;
   test::WriteBytes(dir / "list.csv", "a\r\n");
   test::WriteBytes(dir / "empty.csv", "");
-  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
   EXPECT_TRUE(ProbeAddressBook(dir / "list.csv"));
   EXPECT_FALSE(ProbeAddressBook(dir / "empty.csv"));
   EXPECT_FALSE(ProbeAddressBook(dir / "missing.csv"));
+  EXPECT_FALSE(ProbeAddressBook(dir.path()));
+#ifndef _WIN32
+  ASSERT_EQ(::mkfifo((dir / "pipe.csv").c_str(), 0600), 0);
   EXPECT_FALSE(ProbeAddressBook(dir / "pipe.csv"));  // and does not wait for a writer
   if (::geteuid() != 0) {                            // root reads everything
     test::WriteBytes(dir / "locked.csv", "a\r\n");
     std::filesystem::permissions(dir / "locked.csv", std::filesystem::perms::none);
     EXPECT_FALSE(ProbeAddressBook(dir / "locked.csv"));
   }
+#endif
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/SingleRunProgram.h"
 #include "engine/Verdict.h"
 #include "platform/ExceptionReport.h"
+#include "platform/PathText.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace norven {
@@ -28,7 +29,7 @@ std::vector<std::string> Utf8(const std::vector<std::string>& texts) {
 std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().filename() != ".locked") names.push_back(entry.path().filename().string());
+    if (entry.path().filename() != ".locked") names.push_back(Utf8FromPath(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -70,10 +71,11 @@ TEST(Construction, IndexAndWorkFiles) {
   // The work folder is the object's own, outside the program's folder.
   const auto work = program.WorkFolder();
   ASSERT_FALSE(work.empty());
-  EXPECT_EQ(work.parent_path(), std::filesystem::temp_directory_path());
+  EXPECT_EQ((work.parent_path() / "").lexically_normal(),
+            (std::filesystem::temp_directory_path() / "").lexically_normal());
   EXPECT_FALSE(std::filesystem::exists(folder->path() / "work"));
   EXPECT_EQ(FilesIn(work), (std::vector<std::string>{"北海道.dat", "岩手県.dat"}));
-  EXPECT_EQ(test::ReadBytes(work / "北海道.dat"),
+  EXPECT_EQ(test::ReadBytes(work / PathFromUtf8("北海道.dat")),
             S("0600000,札幌市中央区,以下に掲載がない場合\r\n0640941,札幌市中央区,旭ケ丘\r\n"
               "0010010,札幌市北区,北十条西（１～４丁目）\r\n"));
 }
@@ -89,7 +91,7 @@ TEST(Construction, PrefectureLinesApartInTheDataStayTogether) {
   test::SingleRunProgram program(folder.path(), sink);
   EXPECT_EQ(Utf8(program.PrefectureIndex()),
             (std::vector<std::string>{"0100000,0299999,岩手県", "0600000,0600000,北海道"}));
-  EXPECT_EQ(test::ReadBytes(program.WorkFolder() / "岩手県.dat"),
+  EXPECT_EQ(test::ReadBytes(program.WorkFolder() / PathFromUtf8("岩手県.dat")),
             S("0200000,盛岡市,本町\r\n0299999,一関市,大町\r\n0100000,久慈市,港\r\n"));
   // Lines of the first stretch are still found.
   EXPECT_EQ(U(program.LookUpPostalCode(nullptr, "0200000")), "岩手県盛岡市本町");
@@ -145,30 +147,12 @@ TEST(Construction, Failures) {
   }
 }
 
-// Points the system's temporary directory somewhere else for one test.
-class TemporaryDirectoryOverride {
- public:
-  explicit TemporaryDirectoryOverride(const std::filesystem::path& dir) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    ::setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~TemporaryDirectoryOverride() {
-    if (old_)
-      ::setenv("TMPDIR", old_->c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
-
 TEST(Construction, WorkFolderThatCannotBeMadeIsReported) {
   const auto folder = TwoPrefectures();
   test::TempDir dir;
   test::WriteBytes(dir / "file", "not a folder");
   for (const auto& temp : {dir / "file", dir / "missing"}) {
-    TemporaryDirectoryOverride override(temp);
+    test::EnvironmentOverride override(test::kTemporaryFolderVariable, Utf8FromPath(temp));
     RecordingSink sink;
     test::SingleRunProgram program(folder->path(), sink);
     ExpectPreparationReport(sink, "FolderError");
@@ -325,7 +309,7 @@ TEST(LookUp, MissingOrDamagedPrefectureFileDuringARun) {
   int owner = 0;
   const auto record = Record("0640941", "北海道札幌市中央区旭ケ丘");
   ASSERT_EQ(U(program.CheckRecord(&owner, record)), "北海道札幌市中央区旭ケ丘,ＯＫ！");
-  const auto file = program.WorkFolder() / "北海道.dat";
+  const auto file = program.WorkFolder() / PathFromUtf8("北海道.dat");
   const std::string kept = test::ReadBytes(file);
 
   std::filesystem::remove(file);
@@ -365,7 +349,7 @@ TEST(LookUp, WorkFolderRemovedBehindTheProgramsBack) {
   const auto folder = TwoPrefectures();
   test::SingleRunProgram program(folder->path(), sink);
   ASSERT_EQ(U(program.LookUpPostalCode(nullptr, "0640941")), "北海道札幌市中央区旭ケ丘");
-  std::filesystem::remove_all(program.WorkFolder());
+  test::RemoveWorkFolderContents(program.WorkFolder());
   EXPECT_EQ(program.LookUpPostalCode(nullptr, "0640941"), ExceptionMarker());
   EXPECT_EQ(sink.shown.size(), 1u);
 }

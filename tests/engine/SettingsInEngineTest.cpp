@@ -142,7 +142,7 @@ TEST_F(SettingsInEngine, ARunTakesTheSettingOnceAndKeepsIt) {
     folder_.WriteSettings(AllLine() + "\r\n");
     EXPECT_TRUE(checker.Check(noPrefecture, failure).ends_with(S("ＯＫ！")));
     // So does every other checker of the run, and the work files are kept as they were read.
-    std::filesystem::remove_all(program_.WorkFolder());
+    test::RemoveWorkFolderContents(program_.WorkFolder());
     RecordChecker another(*run);
     EXPECT_TRUE(another.Check(noPrefecture, failure).ends_with(S("ＯＫ！")));
     EXPECT_FALSE(failure);

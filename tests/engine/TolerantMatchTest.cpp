@@ -410,7 +410,7 @@ TEST(CheckRecordTolerant, MissingWorkFilesAreReported) {
   auto folder = TolerantData();
   RecordingSink sink;
   test::SingleRunProgram program(folder->path(), sink);
-  std::filesystem::remove_all(program.WorkFolder());
+  test::RemoveWorkFolderContents(program.WorkFolder());
   program.SetTolerant(true);
   EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1830023", "府中市宮町"))), "例外発生！");
   ASSERT_EQ(sink.shown.size(), 1u);

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 #include <string>
 
@@ -36,21 +41,68 @@ TEST(Cp932, CharactersItLacksBecomeQuestionMarks) {
   EXPECT_EQ(Utf16ToCp932(u"x\xD83D\xDE00y"), "x?y");
 }
 
-// The system converter, one character at a time: the reference the table-driven converter must
-// agree with for every Unicode character.
-std::string SystemConversion(iconv_t cd, std::string utf8) {
-  char out[16];
-  char* ip = utf8.data();
-  char* op = out;
-  size_t il = utf8.size(), ol = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return "?";
-  return std::string(out, op);
-}
+// The system's own converter, one character at a time: the reference the table-driven converter
+// must agree with for every character (the C library's CP932 on Linux, code page 932 on Windows).
+// Each answers "?" for what it cannot convert.
+class SystemConverter {
+ public:
+#ifdef _WIN32
+  std::string ToCp932(const std::string& utf8) const {
+    wchar_t wide[4];
+    const int n = ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                        static_cast<int>(utf8.size()), wide, 4);
+    char out[16];
+    BOOL usedDefault = FALSE;
+    const int m = ::WideCharToMultiByte(932, WC_NO_BEST_FIT_CHARS, wide, n, out, sizeof out, nullptr,
+                                        &usedDefault);
+    if (m <= 0 || usedDefault) return "?";
+    // Code page 932 has single bytes of its own for U+0080 and U+F8F0-F8F3 (0x80, 0xA0, 0xFD-FF),
+    // which the cp932 of files, the C library's and this program's, leaves out.
+    if (m == 1 && (static_cast<unsigned char>(out[0]) >= 0xFD || out[0] == '\x80' || out[0] == '\xA0'))
+      return "?";
+    return std::string(out, static_cast<size_t>(m));
+  }
+  std::string FromCp932(const std::string& code) const {
+    wchar_t wide[4];
+    const int n = ::MultiByteToWideChar(932, MB_ERR_INVALID_CHARS, code.data(),
+                                        static_cast<int>(code.size()), wide, 4);
+    if (n <= 0) return "?";
+    char out[16];
+    const int m = ::WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
+    return std::string(out, static_cast<size_t>(m));
+  }
+#else
+  SystemConverter()
+      : encode_(iconv_open("CP932", "UTF-8")), decode_(iconv_open("UTF-8", "CP932")) {
+    EXPECT_NE(encode_, reinterpret_cast<iconv_t>(-1));
+    EXPECT_NE(decode_, reinterpret_cast<iconv_t>(-1));
+  }
+  ~SystemConverter() {
+    iconv_close(encode_);
+    iconv_close(decode_);
+  }
+  std::string ToCp932(const std::string& utf8) const { return Convert(encode_, utf8); }
+  std::string FromCp932(const std::string& code) const { return Convert(decode_, code); }
 
+ private:
+  static std::string Convert(iconv_t cd, std::string in) {
+    char out[16];
+    char* ip = in.data();
+    char* op = out;
+    size_t il = in.size(), ol = sizeof out;
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) return "?";
+    return std::string(out, op);
+  }
+  iconv_t encode_, decode_;
+#endif
+};
+
+#ifndef _WIN32
+// (Linux only: code page 932 of Windows writes no JIS forms such as U+00A2 ¢, which the cp932 of
+// files, the C library's and this program's on every system, writes as ￠.)
 TEST(Cp932, AgreesWithTheSystemConverterForEveryCharacter) {
-  iconv_t cd = iconv_open("CP932", "UTF-8");
-  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+  const SystemConverter system;
   for (char32_t c = 0; c < 0x110000; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     std::string utf8;
@@ -62,39 +114,34 @@ TEST(Cp932, AgreesWithTheSystemConverterForEveryCharacter) {
       utf16 += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
       utf16 += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
     }
-    const std::string expected = SystemConversion(cd, utf8);
+    const std::string expected = system.ToCp932(utf8);
     ASSERT_EQ(Utf8ToCp932(utf8), expected) << std::hex << static_cast<unsigned>(c);
     ASSERT_EQ(Utf16ToCp932(utf16), expected) << std::hex << static_cast<unsigned>(c);
   }
-  iconv_close(cd);
 }
+#endif
 
-// The generated table against the C library's converter, code by code: what every two-byte code
+// The generated table against the system's converter, code by code: what every two-byte code
 // decodes to, and what it comes back as when written in cp932 again.
 TEST(Cp932Table, AgreesWithTheSystemConverterForEveryCode) {
-  iconv_t decode = iconv_open("UTF-8", "CP932");
-  iconv_t encode = iconv_open("CP932", "UTF-8");
-  ASSERT_NE(decode, reinterpret_cast<iconv_t>(-1));
-  ASSERT_NE(encode, reinterpret_cast<iconv_t>(-1));
+  const SystemConverter system;
   int defined = 0;
   for (int lead = 0x81; lead <= 0xFC; ++lead) {
     if (!IsCp932LeadByte(static_cast<unsigned char>(lead))) continue;
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       if (trail == 0x7F) continue;
       const std::string code = {static_cast<char>(lead), static_cast<char>(trail)};
-      const std::string utf8 = SystemConversion(decode, code);
+      const std::string utf8 = system.FromCp932(code);
       if (utf8 == "?") {
         ASSERT_EQ(RoundTripCp932(code), "?") << std::hex << lead << trail;
         continue;
       }
       ++defined;
       ASSERT_EQ(Cp932ToUtf8(code), utf8) << std::hex << lead << trail;
-      ASSERT_EQ(RoundTripCp932(code), SystemConversion(encode, utf8)) << std::hex << lead << trail;
+      ASSERT_EQ(RoundTripCp932(code), system.ToCp932(utf8)) << std::hex << lead << trail;
     }
   }
   EXPECT_EQ(defined, 9604);  // 7,724 characters and the 1,880 user-defined codes
-  iconv_close(decode);
-  iconv_close(encode);
 }
 
 TEST(Cp932, MalformedInputBecomesOneQuestionMarkASequence) {

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "platform/DesktopApplications.h"
+#ifndef _WIN32
 #include "platform/XdgApplications.h"
+#endif
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -83,6 +88,7 @@ TEST(DesktopCanShow, AsksForTheDocumentsType) {
             (std::vector<std::string>{"application/pdf", "x-scheme-handler/https"}));
 }
 
+#ifndef _WIN32
 // Sets PATH and BROWSER for one test and puts them back afterwards.
 class Environment {
  public:
@@ -169,6 +175,8 @@ TEST(XdgApplications, WebBrowsersAsXdgOpenFindsThem) {
     EXPECT_EQ(XdgApplications().HasWebBrowser(), c.found) << c.what;
   }
 }
+
+#endif
 
 }  // namespace
 }  // namespace norven

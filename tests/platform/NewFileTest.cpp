@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/PlatformError.h"
-#include "platform/NewFile.h"
 #include "tests/support/FileSizeLimit.h"
+#endif
+
+#include "platform/NewFile.h"
+#include "platform/PlatformError.h"
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -51,6 +57,7 @@ TEST(NewFile, NoNameUntilCommittedAndNeverOneTakenMeanwhile) {
   EXPECT_EQ(test::ReadBytes(dir / "b.csv"), "one");
   EXPECT_EQ(Entries(dir.path()), 2u);
 
+#ifndef _WIN32
   const pid_t child = ::fork();
   if (child == 0) {
     auto killed = NewFile::Create(dir / "c.csv");
@@ -62,8 +69,10 @@ TEST(NewFile, NoNameUntilCommittedAndNeverOneTakenMeanwhile) {
   ::waitpid(child, &status, 0);
   EXPECT_TRUE(WIFSIGNALED(status));
   EXPECT_FALSE(fs::exists(dir / "c.csv"));
+#endif
 }
 
+#ifndef _WIN32
 // Every way of giving a name without replacing: moves to a free name, refuses a taken one.
 TEST(NewFile, MoveWithoutReplacingInEveryWay) {
   for (NoReplaceMove way : {NoReplaceMove::Rename, NoReplaceMove::Link,
@@ -83,12 +92,15 @@ TEST(NewFile, MoveWithoutReplacingInEveryWay) {
     EXPECT_EQ(Entries(dir.path()), 3u);
   }
 }
+#endif
 
 TEST(NewFile, ReplacingKeepsTheOldFileUntilCommitAndItsPermissions) {
   test::TempDir dir;
   const auto target = dir / "out.csv";
   test::WriteBytes(target, "old");
+#ifndef _WIN32
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   {
     auto file = NewFile::Replacing(target);
     file->Write("new");
@@ -101,8 +113,10 @@ TEST(NewFile, ReplacingKeepsTheOldFileUntilCommitAndItsPermissions) {
   file->Write("new");
   file->Commit();
   EXPECT_EQ(test::ReadBytes(target), "new");
+#ifndef _WIN32
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
@@ -111,11 +125,37 @@ TEST(NewFile, ReplacingRefusesWhatIsNoWritableFile) {
   fs::create_directory(dir / "folder");
   test::WriteBytes(dir / "read-only", "x");
   fs::permissions(dir / "read-only", fs::perms::owner_read);
-  fs::create_symlink(dir / "read-only", dir / "link");
-  for (const char* name : {"folder", "read-only", "link"})
+  for (const char* name : {"folder", "read-only"})
     EXPECT_THROW(NewFile::Replacing(dir / name), PlatformError) << name;
+#ifndef _WIN32
+  fs::create_symlink(dir / "read-only", dir / "link");
+  EXPECT_THROW(NewFile::Replacing(dir / "link"), PlatformError);
   EXPECT_TRUE(fs::is_symlink(dir / "link"));
+#endif
 }
+
+#ifdef _WIN32
+// Excel keeps the CSV it shows open without letting others write or delete it: replacing it fails
+// with the system's reason, and neither the file nor anything else is left changed.
+TEST(NewFile, FileHeldOpenByAnotherProgramIsNotReplaced) {
+  test::TempDir dir;
+  const auto target = dir / "shown.csv";
+  test::WriteBytes(target, "old");
+  const HANDLE held = ::CreateFileW(target.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_THROW(
+      {
+        auto file = NewFile::Replacing(target);
+        file->Write("new");
+        file->Commit();
+      },
+      PlatformError);
+  ::CloseHandle(held);
+  EXPECT_EQ(test::ReadBytes(target), "old");
+  EXPECT_EQ(Entries(dir.path()), 1u);
+}
+#else
 
 TEST(NewFile, FailedWriteLeavesNothing) {
   test::TempDir dir;
@@ -136,6 +176,7 @@ TEST(NewFile, FailedWriteLeavesNothing) {
   EXPECT_EQ(test::ReadBytes(dir / "kept"), "old");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
+#endif
 
 }  // namespace
 }  // namespace norven

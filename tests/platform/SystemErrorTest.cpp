@@ -11,8 +11,34 @@
 #include "platform/TextFile.h"
 #include "tests/support/TestSupport.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace norven {
 namespace {
+
+#ifdef _WIN32
+
+// The system's texts come from FormatMessageW in the user's language, as UTF-8 without the line
+// break Windows ends them with.
+TEST(SystemError, WindowsTextsComeAsUtf8Lines) {
+  const std::string text = SystemErrorTextUtf8(ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+  EXPECT_NE(text, "error 2");
+  EXPECT_EQ(SystemErrorText(ERROR_FILE_NOT_FOUND), Sjis(text));
+  EXPECT_EQ(SystemErrorTextUtf8(0x3FFFFFFF), "error 1073741823");
+  test::TempDir dir;
+  try {
+    ReadFileBytes(dir / "missing.csv");
+    FAIL() << "no error for a missing file";
+  } catch (const PlatformError& e) {
+    EXPECT_NE(std::string(e.what()).find(Sjis("（" + text + "）")), std::string::npos) << e.what();
+  }
+}
+
+#else
 
 // Sets the locale variables for one test and puts back the C locale's messages afterwards.
 class UserLanguage {
@@ -72,6 +98,8 @@ TEST(SystemError, UnknownNumbersStillGiveAText) {
   EXPECT_EQ(SystemErrorTextUtf8(99999), "Unknown error 99999");
   EXPECT_EQ(SystemErrorText(0), "Success");
 }
+
+#endif
 
 }  // namespace
 }  // namespace norven

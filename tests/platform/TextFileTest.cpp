@@ -1,7 +1,6 @@
 #include "platform/TextFile.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/PlatformError.h"
 #include "tests/support/TestSupport.h"
@@ -66,9 +65,12 @@ TEST(TextFile, FailuresAreReportedAndLoseNothing) {
   EXPECT_THROW(SaveTextFile(dir / "no" / "such.dat", {"x"}), PlatformError);
   const auto readOnly = dir / "ro.dat";
   test::WriteBytes(readOnly, "keep\r\n");
-  ::chmod(readOnly.c_str(), 0444);
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
   EXPECT_THROW(SaveTextFile(readOnly, {"x"}), PlatformError);
   EXPECT_EQ(test::ReadBytes(readOnly), "keep\r\n");
+#ifndef _WIN32
   // A link at the name is neither followed nor replaced by a plain file.
   const auto other = dir / "other.dat";
   test::WriteBytes(other, "other\r\n");
@@ -76,6 +78,7 @@ TEST(TextFile, FailuresAreReportedAndLoseNothing) {
   EXPECT_THROW(SaveTextFile(dir / "link.dat", {"x"}), PlatformError);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.dat"));
   EXPECT_EQ(test::ReadBytes(other), "other\r\n");
+#endif
   try {
     LoadTextFile(dir / "missing.dat");
   } catch (const PlatformError& e) {

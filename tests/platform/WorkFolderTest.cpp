@@ -1,11 +1,13 @@
 // Work folders left behind by programs that were killed are removed by the next one; a living
 // program's folder is never touched.
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
+#endif
 
 #include <cstdlib>
 
@@ -17,24 +19,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets TMPDIR for the life of the object.
-class TempDirectoryVariable {
- public:
-  explicit TempDirectoryVariable(const fs::path& dir) {
-    if (const char* old = std::getenv("TMPDIR")) old_ = old;
-    ::setenv("TMPDIR", dir.c_str(), 1);
-  }
-  ~TempDirectoryVariable() {
-    if (old_.empty())
-      ::unsetenv("TMPDIR");
-    else
-      ::setenv("TMPDIR", old_.c_str(), 1);
-  }
-
- private:
-  std::string old_;
-};
-
+#ifdef _WIN32
+// What a program killed while it held its work folder leaves: the folder, its files and its lock
+// file, which the system has closed.
+fs::path FolderOfAKilledProgram(const fs::path& report) {
+  static int killed = 0;
+  const fs::path folder = report.parent_path() / ("norven-work-kill0" + std::to_string(killed++));
+  fs::create_directory(folder);
+  test::WriteBytes(folder / ".locked", "");
+  test::WriteBytes(folder / "1.dat", "x");
+  return folder;
+}
+#else
 // A process that makes a work folder, writes its name to report and is killed with SIGKILL.
 fs::path FolderOfAKilledProgram(const fs::path& report) {
   const pid_t child = ::fork();
@@ -51,10 +47,11 @@ fs::path FolderOfAKilledProgram(const fs::path& report) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
   return test::ReadBytes(report);
 }
+#endif
 
 TEST(WorkFolder, FoldersOfKilledProgramsGoWithTheNextStart) {
   test::TempDir dir;
-  const TempDirectoryVariable tmp(dir.path());
+  const test::EnvironmentOverride tmp(test::kTemporaryFolderVariable, dir.path().string());
   const fs::path stale = FolderOfAKilledProgram(dir / "report.txt");
   ASSERT_TRUE(fs::is_directory(stale));
   EXPECT_EQ(stale.parent_path(), dir.path());
@@ -89,6 +86,23 @@ TEST(WorkFolder, FoldersOfKilledProgramsGoWithTheNextStart) {
   EXPECT_FALSE(fs::exists(living.Path()));
 }
 
+#ifdef _WIN32
+// The open lock file keeps a living program's folder from every clean-up. (Windows also refuses to
+// rename a folder that holds an open file, so the name a clean-up finds stands for the folder it
+// could lock; Wine does not copy that rule, so it is not checked here.)
+TEST(WorkFolder, LivingFolderIsNotRemoved) {
+  test::TempDir dir;
+  const test::EnvironmentOverride tmp(test::kTemporaryFolderVariable, dir.path().string());
+  WorkFolder folder;
+  folder.Create();
+  const fs::path path = folder.Path();
+  test::WriteBytes(path / "1.dat", "x");
+  EXPECT_EQ(RemoveStaleWorkFolders(dir.path()), 0);
+  EXPECT_TRUE(fs::exists(path / "1.dat"));
+  folder.Remove();
+  EXPECT_FALSE(fs::exists(path));
+}
+#else
 // The clean-up deletes what lies in the folder it locked, found through its descriptor: a folder
 // moved in under the name meanwhile keeps its files, and the name is left to it.
 TEST(WorkFolder, DeletesThroughTheLockedFolderNotItsName) {
@@ -122,11 +136,13 @@ TEST(WorkFolder, DeletesThroughTheLockedFolderNotItsName) {
 
 // An empty TMPDIR counts as unset, as for other tools: the work folder goes to /tmp.
 TEST(WorkFolder, EmptyTmpdirMeansTheSystemFolder) {
-  const TempDirectoryVariable tmp("");
+  const test::EnvironmentOverride tmp("TMPDIR", "");
   WorkFolder folder;
   folder.Create();
   EXPECT_EQ(folder.Path().parent_path(), fs::path("/tmp"));
 }
+
+#endif
 
 }  // namespace
 }  // namespace norven

@@ -5,7 +5,9 @@
 #include "run/Export.h"
 #include "run/ExportWriter.h"
 #include "tests/run/ExportReference.h"
+#ifndef _WIN32
 #include "tests/support/FileSizeLimit.h"
+#endif
 #include "tests/support/TestSupport.h"
 
 namespace norven {
@@ -295,7 +297,11 @@ TEST_F(ExportFileTest, TakesTheFirstFreeNumber) {
 TEST_F(ExportFileTest, NeverReplacesAFileAFolderOrALink) {
   test::WriteBytes(Name(1), "earlier export");
   std::filesystem::create_directory(Name(2));
+#ifdef _WIN32
+  test::WriteBytes(Name(3), "");  // links are for administrators there
+#else
   std::filesystem::create_symlink(desktop_ / "nowhere.csv", Name(3));  // dangling
+#endif
   EXPECT_EQ(Export(desktop_.path(), rows_), Name(4));
   EXPECT_EQ(test::ReadBytes(Name(1)), "earlier export");
   EXPECT_TRUE(std::filesystem::is_directory(Name(2)));
@@ -322,6 +328,7 @@ TEST_F(ExportFileTest, FolderThatCannotTakeFilesFails) {
   EXPECT_THROW(Export(desktop_ / "plain file", rows_), ExportWriteError);
 }
 
+#ifndef _WIN32
 TEST_F(ExportFileTest, FailedWriteLeavesNoPartialFile) {
   {
     const test::FileSizeLimit limit(16);
@@ -330,6 +337,7 @@ TEST_F(ExportFileTest, FailedWriteLeavesNoPartialFile) {
   EXPECT_FALSE(std::filesystem::exists(Name(1)));
   EXPECT_TRUE(std::filesystem::is_empty(desktop_.path()));
 }
+#endif
 
 // The title goes out with the first lines or at the end: a run that stops before writes nothing.
 TEST(ExportWriterTest, TitleWithTheFirstLinesOrAtTheEnd) {

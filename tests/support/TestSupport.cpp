@@ -24,6 +24,7 @@ extern char** environ;
 
 #include "platform/Cp932.h"
 #include "platform/MessageSink.h"
+#include "platform/PathText.h"
 
 namespace norven::test {
 
@@ -54,6 +55,10 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::filesystem::path TempDir::operator/(const std::string& name) const {
+  return path_ / PathFromUtf8(name);
+}
+
 int RecordingSink::Show(OwnerHandle owner, const std::string& text, const std::string& caption,
                         unsigned flags) {
   shown.push_back({owner, text, caption, flags});
@@ -63,6 +68,40 @@ int RecordingSink::Show(OwnerHandle owner, const std::string& text, const std::s
     return answer;
   }
   return (flags & 0xF) == mb::kYesNo ? mb::kIdYes : mb::kIdOk;
+}
+
+namespace {
+
+void SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
+#ifdef _WIN32
+  // Both the C library's copy and the system's, which GetTempPathW and the like read.
+  ::_putenv_s(name.c_str(), value ? value->c_str() : "");
+  ::SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
+#else
+  if (value)
+    ::setenv(name.c_str(), value->c_str(), 1);
+  else
+    ::unsetenv(name.c_str());
+#endif
+}
+
+}  // namespace
+
+EnvironmentOverride::EnvironmentOverride(std::string name, const std::optional<std::string>& value)
+    : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) old_ = old;
+  SetEnvironment(name_, value);
+}
+
+EnvironmentOverride::~EnvironmentOverride() { SetEnvironment(name_, old_); }
+
+void RemoveWorkFolderContents(const std::filesystem::path& folder) {
+#ifdef _WIN32
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename() != ".locked") std::filesystem::remove_all(entry.path());
+#else
+  std::filesystem::remove_all(folder);
+#endif
 }
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,7 +20,8 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+  // name is UTF-8, as the tests write names.
+  std::filesystem::path operator/(const std::string& name) const;
 
  private:
   std::filesystem::path path_;
@@ -39,6 +41,30 @@ class RecordingSink : public MessageSink {
   std::vector<Shown> shown;
   std::vector<int> answers;  // consumed front to back; when empty: Yes for Yes/No, else OK
 };
+
+// Sets an environment variable (or removes it, for nullopt) for the life of the object.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(std::string name, const std::optional<std::string>& value);
+  ~EnvironmentOverride();
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// The variable that names the system's temporary folder: TMPDIR, or TMP on Windows.
+#ifdef _WIN32
+inline constexpr const char* kTemporaryFolderVariable = "TMP";
+#else
+inline constexpr const char* kTemporaryFolderVariable = "TMPDIR";
+#endif
+
+// Deletes a running program's work folder behind its back: the folder on Linux; on Windows what
+// is in it but its lock file, which the system keeps while the program holds it open.
+void RemoveWorkFolderContents(const std::filesystem::path& folder);
 
 void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
 std::string ReadBytes(const std::filesystem::path& path);
