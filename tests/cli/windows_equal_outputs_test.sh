@@ -47,6 +47,15 @@ compare "tricky book from standard input"
 cat 住所録.csv | "$wine" "$windows" --data-dir データ "${columns[@]}" - >windows.csv
 compare "tricky book through a pipe"
 
+# A folder deeper than Windows' old 260-character limit, with the book and the export in it.
+deep=深い/$(printf '%0120d' 0)/$(printf '%0120d' 1)/$(printf '%0120d' 2)
+mkdir -p "$deep"
+cp 住所録.csv "$deep/住所録.csv"
+"$linux" --data-dir データ "${columns[@]}" 住所録.csv >linux.csv
+"$wine" "$windows" --data-dir データ "${columns[@]}" --output "$deep/診断結果.csv" "$deep/住所録.csv"
+mv "$deep/診断結果.csv" windows.csv
+compare "a book and an export deeper than 260 characters"
+
 python3 -c 'import sys; open(sys.argv[2], "wb").write(open(sys.argv[1], "rb").read().decode("cp932").replace("山本", "𠮷田").encode("utf-8"))' \
   住所録.csv 住所録-utf8.csv
 both "UTF-8 book" --data-dir データ "${columns[@]}" 住所録-utf8.csv

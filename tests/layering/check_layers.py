@@ -3,7 +3,9 @@
 
 Layers, lowest first: platform; engine and addressbook (side by side); run; cli and gui (side by
 side). A folder may include its own headers and those of lower layers only. Only gui/ may include
-Qt. tools/, tests/ and bench/ are programs on top of everything and are not checked.
+Qt. Only platform/ knows the OS: no system header (unistd.h, sys/..., windows.h ...) and no test
+of the system (#ifdef _WIN32 ...) anywhere else. tools/, tests/ and bench/ are programs on top of
+everything and are not checked.
 
 usage: check_layers.py SOURCE_DIR        check the tree
        check_layers.py --self-test       check that planted faults are found
@@ -16,6 +18,11 @@ import tempfile
 LEVEL = {"platform": 0, "engine": 1, "addressbook": 1, "run": 2, "cli": 3, "gui": 3}
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 QT = re.compile(r"^Q[A-Za-z0-9_]*(/|$)|^Qt[A-Z]")
+OS_HEADER = re.compile(
+    r"^(sys/|unistd\.h$|fcntl\.h$|poll\.h$|dirent\.h$|spawn\.h$|sched\.h$|pwd\.h$|signal\.h$|"
+    r"dlfcn\.h$|iconv\.h$|libintl\.h$|windows\.h$|winbase\.h$|shlobj\.h$|shellapi\.h$|io\.h$)",
+    re.IGNORECASE)
+OS_TEST = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif)\b.*\b(_WIN32|_WIN64|__linux__|__unix__|__APPLE__|__MINGW\w*)\b")
 
 
 def problems(root):
@@ -29,6 +36,9 @@ def problems(root):
                 rel = os.path.relpath(path, root)
                 with open(path, encoding="utf-8", errors="replace") as f:
                     for number, line in enumerate(f, 1):
+                        if folder != "platform" and OS_TEST.match(line):
+                            found.append(f"{rel}:{number}: a test of the OS outside platform/")
+                            continue
                         m = INCLUDE.match(line)
                         if not m:
                             continue
@@ -36,6 +46,9 @@ def problems(root):
                         where = f"{rel}:{number}: {header}"
                         if bracket == "<" and QT.match(header) and folder != "gui":
                             found.append(f"{where}: Qt outside gui/")
+                            continue
+                        if bracket == "<" and OS_HEADER.match(header) and folder != "platform":
+                            found.append(f"{where}: a system header outside platform/")
                             continue
                         target = header.split("/")[0]
                         if bracket != '"' or target not in LEVEL or target == folder:
@@ -54,6 +67,12 @@ def self_test():
         "addressbook/A.cpp": ("#include <QtCore/QString>\n", True),
         "run/B.cpp": ('#include "engine/X.h"\n#include <vector>\n', False),
         "gui/main/A.cpp": ('#include <QWidget>\n#include "run/X.h"\n', False),
+        "addressbook/B.cpp": ("#include <unistd.h>\n", True),
+        "cli/B.cpp": ("#include <sys/stat.h>\n", True),
+        "gui/main/B.cpp": ("#include <windows.h>\n", True),
+        "engine/B.cpp": ("#ifdef _WIN32\n#endif\n", True),
+        "run/C.cpp": ("#if defined(__linux__)\n#endif\n", True),
+        "platform/B.cpp": ("#ifdef _WIN32\n#include <windows.h>\n#endif\n", False),
     }
     failures = 0
     for path, (text, bad) in cases.items():
