@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/SystemApplications.h"
 
 extern char** environ;
 
@@ -102,6 +105,10 @@ bool XdgApplications::HasWebBrowser() {
     start = end + 1;
   }
   return false;
+}
+
+std::unique_ptr<DesktopApplications> SystemApplications() {
+  return std::make_unique<XdgApplications>();
 }
 
 }  // namespace norven

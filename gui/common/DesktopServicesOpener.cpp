@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "platform/DesktopApplications.h"
-#include "platform/XdgApplications.h"
+#include "platform/SystemApplications.h"
 
 namespace norven {
 
@@ -22,8 +22,7 @@ bool DesktopServicesOpener::Open(const std::string& target, const std::string& w
   }
   if (!url.isValid()) return false;
   // The launcher accepts any document; with no program for its type nothing would appear.
-  XdgApplications applications;
-  if (!DesktopCanShow(target, applications)) return false;
+  if (!DesktopCanShow(target, *SystemApplications())) return false;
 
   const QString launcher = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (!launcher.isEmpty()) {

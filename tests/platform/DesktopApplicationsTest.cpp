@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/DesktopApplications.h"
+#include "platform/SystemApplications.h"
 #ifndef _WIN32
 #include "platform/XdgApplications.h"
 #endif
@@ -88,7 +89,15 @@ TEST(DesktopCanShow, AsksForTheDocumentsType) {
             (std::vector<std::string>{"application/pdf", "x-scheme-handler/https"}));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The file associations answer: a browser for web pages (Windows and Wine always have one), no
+// program for a type the Help menu never opens.
+TEST(SystemApplications, AskTheFileAssociations) {
+  const auto applications = SystemApplications();
+  EXPECT_TRUE(applications->HasWebBrowser());
+  EXPECT_EQ(applications->DefaultApplication("image/x-none"), "");
+}
+#else
 // Sets PATH and BROWSER for one test and puts them back afterwards.
 class Environment {
  public:
