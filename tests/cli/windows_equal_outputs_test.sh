@@ -47,6 +47,14 @@ compare "tricky book from standard input"
 cat 住所録.csv | "$wine" "$windows" --data-dir データ "${columns[@]}" - >windows.csv
 compare "tricky book through a pipe"
 
+# The program in a folder with a Japanese name, its data folder beside it (the default).
+mkdir -p ノルヴェン/data
+cp "$windows" ノルヴェン/
+cp データ/KEN_ALL.CSV ノルヴェン/data/
+"$linux" --data-dir データ "${columns[@]}" 住所録.csv >linux.csv
+"$wine" ノルヴェン/norven-check.exe "${columns[@]}" 住所録.csv >windows.csv
+compare "the program in a folder with a Japanese name, with its data/"
+
 # A folder deeper than Windows' old 260-character limit, with the book and the export in it.
 deep=深い/$(printf '%0120d' 0)/$(printf '%0120d' 1)/$(printf '%0120d' 2)
 mkdir -p "$deep"
