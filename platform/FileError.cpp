@@ -14,4 +14,15 @@ PlatformError FileError(const char* kind, const std::filesystem::path& path, std
                                  (err != 0 ? ReasonInBrackets(err) : std::string()));
 }
 
+FileHandle OpenFileToRead(const std::filesystem::path& path, FileKind* kind, uint64_t* size) {
+  constexpr std::string_view kCannotOpen = "\" を開けません。";
+  int err = 0;
+  FileHandle file = FileHandle::OpenToRead(path, &err);
+  if (!file.IsOpen() || !file.Describe(kind, size, &err))
+    throw FileError(kFileOpenError, path, kCannotOpen, err);
+  if (*kind == FileKind::Folder)
+    throw FileError(kFileOpenError, path, kCannotOpen, FileHandle::FolderError());
+  return file;
+}
+
 }  // namespace norven

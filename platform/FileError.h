@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileHandle.h"
 #include "platform/PlatformError.h"
 
 namespace norven {
@@ -16,5 +17,9 @@ PlatformError FileError(const char* kind, const std::filesystem::path& path, std
 
 // The system's reason for err in brackets, as the file errors end: "（...）" (cp932).
 std::string ReasonInBrackets(int err);
+
+// Opens path to read (FileHandle::OpenToRead) and tells its kind and size. A failure, or a folder,
+// throws the file open error: "ファイル "…" を開けません。" with the system's reason.
+FileHandle OpenFileToRead(const std::filesystem::path& path, FileKind* kind, uint64_t* size);
 
 }  // namespace norven

@@ -74,14 +74,10 @@ void ForEachLine(std::string_view text, const std::function<void(std::string_vie
 
 void ForEachFileLine(const std::filesystem::path& path,
                      const std::function<void(std::string_view)>& onLine) {
-  int err = 0;
-  FileHandle file = FileHandle::OpenToRead(path, &err);
-  if (!file.IsOpen()) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
   FileKind kind{};
   uint64_t size = 0;
-  if (!file.Describe(&kind, &size, &err)) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
-  if (kind == FileKind::Folder)
-    ThrowFileError(kFileOpenError, "\" を開けません。", path, FileHandle::FolderError());
+  FileHandle file = OpenFileToRead(path, &kind, &size);
+  int err = 0;
 
   std::string buffer(kPiece, '\0');
   size_t filled = 0;

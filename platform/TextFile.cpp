@@ -111,14 +111,10 @@ std::string EncodeTextBytes(std::string_view cp932, TextEncoding encoding) {
 }
 
 std::string ReadFileBytes(const std::filesystem::path& path, size_t maxBytes) {
-  int err = 0;
-  FileHandle file = FileHandle::OpenToRead(path, &err);
-  if (!file.IsOpen()) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
   FileKind kind{};
   uint64_t size = 0;
-  if (!file.Describe(&kind, &size, &err)) ThrowFileError(kFileOpenError, "\" を開けません。", path, err);
-  if (kind == FileKind::Folder)
-    ThrowFileError(kFileOpenError, "\" を開けません。", path, FileHandle::FolderError());
+  FileHandle file = OpenFileToRead(path, &kind, &size);
+  int err = 0;
   // A FIFO or a device could hold the program up or never end.
   if (kind != FileKind::Regular)
     ThrowFileError(kFileOpenError, "\" はファイルではないため開けません。", path, 0);
