@@ -47,6 +47,16 @@ compare "tricky book from standard input"
 cat 住所録.csv | "$wine" "$windows" --data-dir データ "${columns[@]}" - >windows.csv
 compare "tricky book through a pipe"
 
+# A Latin Windows (ANSI code page 1252, which has no Japanese): the names still arrive whole, as
+# the program reads its command line as UTF-16. A prefix of its own, stopped afterwards.
+latin=$work/wineprefix-latin
+NORVEN_WINE_LANG=C.UTF-8 NORVEN_WINEPREFIX=$latin "$wine" "$windows" --data-dir データ \
+  "${columns[@]}" --output 診断結果.csv 住所録.csv
+WINEPREFIX=$latin wineserver -k 2>/dev/null || true
+"$linux" --data-dir データ "${columns[@]}" 住所録.csv >linux.csv
+mv 診断結果.csv windows.csv
+compare "a Latin Windows: Japanese names of the book, the data folder and the output"
+
 # The program in a folder with a Japanese name, its data folder beside it (the default).
 mkdir -p ノルヴェン/data
 cp "$windows" ノルヴェン/
