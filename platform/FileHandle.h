@@ -65,7 +65,7 @@ class FileHandle {
   bool Position(uint64_t* at) const;
   // Writes all of bytes; 0 or the error.
   int WriteAll(std::string_view bytes);
-  // Has the written bytes reach the disk; 0 or the error.
+  // Makes the written bytes reach the disk; 0 or the error.
   int Sync();
   // Closes it; 0 or the error (delayed write errors show here).
   int Close();
