@@ -13,7 +13,6 @@
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
-#include "platform/TemporaryFolder.h"
 #include "platform/TextFile.h"
 
 namespace norven {
@@ -116,13 +115,7 @@ int RemoveStaleWorkFolders(const std::filesystem::path& folder) {
 }
 
 void WorkFolder::Create() {
-  const std::filesystem::path temp = TemporaryFolder();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(temp, ec))
-    throw PlatformError(kFolderError,
-                        Sjis("一時フォルダが見つからないため、作業フォルダを作成できません。") +
-                            ReasonInBrackets(ec ? ec.value() : ENOENT));
-  RemoveStaleWorkFolders(temp);
+  const std::filesystem::path temp = WorkFolderParent();
   for (int attempt = 0;; ++attempt) {
     std::string pattern = (temp / (std::string(kPrefix) + "XXXXXX")).string();
     if (::mkdtemp(pattern.data()) == nullptr) {

@@ -38,6 +38,10 @@ class WorkFolder {
   intptr_t lock_ = -1;  // the folder (its lock file on Windows), opened and locked
 };
 
+// The folder new work folders go in: the system's temporary folder, which must exist, rid of the
+// work folders of programs that were killed. Throws PlatformError (folder error).
+std::filesystem::path WorkFolderParent();
+
 // Removes the work folders in folder (norven-work-XXXXXX, the user's own, marked as locked by
 // their owner) that no living process holds; failures are ignored. Returns how many it removed.
 int RemoveStaleWorkFolders(const std::filesystem::path& folder);

@@ -5,8 +5,6 @@
 
 #include "platform/FileError.h"
 #include "platform/PlatformError.h"
-#include "platform/Sjis.h"
-#include "platform/TemporaryFolder.h"
 #include "platform/TextFile.h"
 #include "platform/WindowsPath.h"
 #include "platform/WorkFolder.h"
@@ -94,13 +92,7 @@ int RemoveStaleWorkFolders(const std::filesystem::path& folder) {
 }
 
 void WorkFolder::Create() {
-  const std::filesystem::path temp = TemporaryFolder();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(temp, ec))
-    throw PlatformError(kFolderError,
-                        Sjis("一時フォルダが見つからないため、作業フォルダを作成できません。") +
-                            ReasonInBrackets(ec ? ec.value() : ERROR_PATH_NOT_FOUND));
-  RemoveStaleWorkFolders(temp);
+  const std::filesystem::path temp = WorkFolderParent();
   static thread_local std::mt19937_64 random{std::random_device{}() ^ ::GetCurrentProcessId()};
   static constexpr wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
   for (int attempt = 0;; ++attempt) {
