@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/SystemLook.h"
+
 namespace norven {
 
 namespace {
@@ -9,8 +11,10 @@ const QString kFamily = QString::fromUtf8("ＭＳ Ｐゴシック");
 }
 
 QStringList JapaneseFallbackFamilies() {
-  return {QStringLiteral("IPAPGothic"), QString::fromUtf8("IPA Pゴシック"),
-          QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP")};
+  QStringList families;
+  for (const std::string& family : JapaneseFontFallbacks())
+    families << QString::fromStdString(family);
+  return families;
 }
 
 void InstallFontFallbacks() {

@@ -4,6 +4,7 @@
 
 #include "gui/common/DesktopServicesOpener.h"
 #include "platform/LinkFile.h"
+#include "platform/PathText.h"
 #include "platform/Sjis.h"
 #include "platform/TextFile.h"
 #include "platform/VariousFilesOpen.h"
@@ -23,9 +24,9 @@ HelpMenu::~HelpMenu() = default;
 
 void HelpMenu::Manual1Click(OwnerHandle owner) {
   VariousFilesOpen document(*opener_);
-  document.SetFileName((folder_ / "help" / "manual.pdf").string());
+  document.SetFileName(Utf8FromPath(folder_ / "help" / "manual.pdf"));
   if (document.Open()) return;
-  document.SetFileName((folder_ / "help" / "manual.html").string());
+  document.SetFileName(Utf8FromPath(folder_ / "help" / "manual.html"));
   if (document.Open()) return;
   sink_.Show(owner, Sjis("ファイルのオープンエラーが発生しました！"), Sjis("エラー"), mb::kError);
 }
@@ -37,7 +38,7 @@ void HelpMenu::MyWebSite2Click(OwnerHandle owner) { OpenLinkFile(owner, kRagnote
 void HelpMenu::OpenLinkFile(OwnerHandle owner, const char* fileName) {
   try {
     // A bare name: the file is found only in the current working directory.
-    const std::string bytes = ReadFileBytes(std::filesystem::path(fileName));
+    const std::string bytes = ReadFileBytes(PathFromUtf8(fileName));
     const std::optional<std::string> address = LinkFileWebAddress(bytes);
     if (address && opener_->Open(*address, {})) return;
   } catch (const std::exception&) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTimer>
 #include <exception>
 #include <iostream>
@@ -15,6 +16,7 @@
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "platform/SystemError.h"
+#include "platform/SystemLook.h"
 #include "gui/run/ProgressForm.h"
 #include "gui/run/ResultForm.h"
 #include "gui/dialogs/AboutBox.h"
@@ -127,7 +129,10 @@ QString ScreenshotFolder(int argc, char** argv) {
 void SetUpApplication(QApplication& app, const QLocale& locale) {
   UseUserLanguageForSystemMessages();
   InstallQtTranslations(app, locale);
-  QApplication::setStyle(new DesktopStyle);
+  // The system's native style where it names one (null when its plugin is missing: the default).
+  const std::string native = NativeWidgetStyle();
+  QApplication::setStyle(new DesktopStyle(
+      native.empty() ? nullptr : QStyleFactory::create(QString::fromStdString(native))));
   QApplication::setWindowIcon(ProgramIcon());
   QApplication::setFont(UiFont(12));
   EnterPressesButtons::Install(app);

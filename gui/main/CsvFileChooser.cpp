@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
+#include "platform/PathText.h"
 #include "platform/ProgramPaths.h"
 
 namespace norven {
@@ -24,7 +25,7 @@ void CloseCompletionLists(QFileDialog& dialog) {
 bool CsvFileChooser::Choose(QFileDialog& dialog) {
   const QString currentDirectory = QDir::currentPath();
 
-  dialog.setDirectory(QString::fromStdString(DesktopFolder().string()));
+  dialog.setDirectory(QString::fromStdString(Utf8FromPath(DesktopFolder())));
   dialog.selectFile(QString());
   if (dialog.nameFilters().isEmpty() ||
       (dialog.nameFilters().size() == 1 && dialog.nameFilters().front().isEmpty()))

@@ -13,6 +13,7 @@
 #include "gui/main/MainForm.h"
 #include "platform/CommaText.h"
 #include "platform/Cp932.h"
+#include "platform/PathText.h"
 #include "platform/Sjis.h"
 
 namespace norven {
@@ -129,7 +130,7 @@ void TMainForm::ChangePath() {
   }
   ResetColumnChoice();
 
-  const std::filesystem::path path(Edit1->text().toStdString());
+  const std::filesystem::path path = PathFromUtf8(Edit1->text().toStdString());
   const AddressBookPath kind = ClassifyAddressBookPath(path);
   if (kind == AddressBookPath::Empty) {
     Reset1->setEnabled(false);
@@ -153,7 +154,7 @@ void TMainForm::ChangePath() {
 
 bool TMainForm::ListColumns(QObject* asker) {
   if (asker == Edit1) {
-    const std::filesystem::path path(Edit1->text().toStdString());
+    const std::filesystem::path path = PathFromUtf8(Edit1->text().toStdString());
     if (!ProbeAddressBook(path)) return false;
     LoadedBook book = loadAddressBook_(path);
     fileLines_ = std::move(book.lines);

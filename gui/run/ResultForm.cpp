@@ -25,6 +25,7 @@
 #include "gui/run/ResultTableModel.h"
 #include "platform/Cp932.h"
 #include "platform/ExceptionReport.h"
+#include "platform/PathText.h"
 #include "platform/ProgramPaths.h"
 #include "platform/Sjis.h"
 #include "run/Export.h"
@@ -375,7 +376,7 @@ void TResultForm::Button1Click() {
     WriteExportRows(ResultLines(), ComboBox1->currentIndex(), writer);
     writer.Finish();
     ResetExportChoice();
-    created = Utf8ToCp932(file->Path().filename().string());
+    created = Utf8ToCp932(Utf8FromPath(file->Path().filename()));
   } catch (...) {
     // An export file that is not finished is removed; the choice stays so the user can retry.
     static const std::string text =

@@ -20,6 +20,7 @@
 #include "gui/common/QtMessageSink.h"
 #include "gui/common/QtTranslations.h"
 #include "gui/common/UiFont.h"
+#include "platform/SystemLook.h"
 #include "gui/main/Application.h"
 #include "gui/run/ResultForm.h"
 #include "platform/MessageSink.h"
@@ -93,7 +94,12 @@ class DesktopLookTest : public QObject {
     test::RecordingSink sink;
     TResultForm results(sink);
     QCOMPARE(results.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-    QVERIFY(dynamic_cast<DesktopStyle*>(QApplication::style()) != nullptr);
+    const auto* style = dynamic_cast<DesktopStyle*>(QApplication::style());
+    QVERIFY(style != nullptr);
+    // On Windows the native style, which needs its plugin beside the program.
+    const std::string native = NativeWidgetStyle();
+    if (!native.empty())
+      QCOMPARE(style->baseStyle()->name().toLower(), QString::fromStdString(native));
   }
 
   void groupCaptionsSitOnTheFrameLine() {

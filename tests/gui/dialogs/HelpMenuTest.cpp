@@ -7,6 +7,7 @@
 
 #include "gui/dialogs/HelpMenu.h"
 #include "platform/LinkFile.h"
+#include "platform/PathText.h"
 #include "tests/support/RecordingOpener.h"
 #include "tests/support/TestSupport.h"
 
@@ -77,6 +78,9 @@ TEST(HelpMenuManual, PdfFirstThenHtmlThenTheOpenError) {
   }
 }
 
+#ifndef _WIN32
+// The Linux desktop's launcher (xdg-open and its helpers, stood in for by scripts on PATH).
+
 // Sets PATH for one test and puts it back afterwards.
 class SearchPath {
  public:
@@ -145,6 +149,7 @@ TEST(HelpMenuManual, TheDesktopsOwnLauncherShowsOnlyWhatSomeProgramTakes) {
     }
   }
 }
+#endif
 
 std::string LinkFile(const std::string& address) {
   return "<html>\n<head>\n\n<title>t</title>\n</head>\r\n<body>\n" + address + "\n</body>\n";
@@ -221,7 +226,7 @@ TEST(HelpMenuLinks, AFolderInPlaceOfTheFileIsAnError) {
 TEST(SuppliedLinkFiles, NameWebAddresses) {
   for (const char* name : {kNewestLinkFile, kWebSiteLinkFile, kRagnoteLinkFile}) {
     const std::string bytes =
-        test::ReadBytes(std::filesystem::path(NORVEN_SOURCE_DIR) / "links" / name);
+        test::ReadBytes(std::filesystem::path(NORVEN_SOURCE_DIR) / "links" / PathFromUtf8(name));
     ASSERT_FALSE(bytes.empty()) << name;
     const std::optional<std::string> address = LinkFileWebAddress(bytes);
     ASSERT_TRUE(address.has_value()) << name;

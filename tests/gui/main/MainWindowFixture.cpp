@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/PathText.h"
 #include "tests/gui/Controls.h"
 
 namespace norven::test {
@@ -36,6 +37,10 @@ QStringList Items(const QComboBox* box) {
   QStringList items;
   for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
   return items;
+}
+
+QString PathText(const std::filesystem::path& path) {
+  return QString::fromStdString(Utf8FromPath(path));
 }
 
 QString Q(const std::string& cp932) { return QString::fromStdString(U(cp932)); }

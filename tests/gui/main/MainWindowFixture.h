@@ -12,6 +12,9 @@
 
 namespace norven::test {
 
+// A path as the path box shows it.
+QString PathText(const std::filesystem::path& path);
+
 // A main window on its own (no other windows attached), its messages recorded, its program folder
 // and desktop in a fresh temporary folder. Ending the program is only counted.
 struct MainWindowFixture {
@@ -22,7 +25,7 @@ struct MainWindowFixture {
   std::filesystem::path WriteBook(const std::string& name, const std::string& utf8);
   // The user types text into the path box (ASCII only: QTest types Latin-1 characters).
   void TypePath(const QString& text);
-  void TypePath(const std::filesystem::path& path) { TypePath(QString::fromStdString(path)); }
+  void TypePath(const std::filesystem::path& path) { TypePath(PathText(path)); }
 
   TempDir dir;
   std::filesystem::path desktop;

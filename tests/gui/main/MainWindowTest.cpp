@@ -243,7 +243,7 @@ class MainWindowTest : public QObject {
   void typingAPathReadsTheFileOnceItNamesACsvFile() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    const QString path = QString::fromStdString(fx.WriteBook("book.csv", kBook));
+    const QString path = PathText(fx.WriteBook("book.csv", kBook));
 
     fx.TypePath(path.chopped(1));
     VerifyLocked(f);
@@ -278,14 +278,14 @@ class MainWindowTest : public QObject {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
     WriteBytes(fx.dir / "utf8.csv", "𠮷田 髙,999-0001\r\n");
-    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "utf8.csv"));
+    Ui(f).Edit1->setText(PathText(fx.dir / "utf8.csv"));
     VerifyFileRead(f, 2);
     QCOMPARE(Ui(f).ComboBox3->itemText(1), T("1列目（𠮷田 髙）"));
     QCOMPARE(f.GetBookText().Encoding(), BookEncoding::Utf8);
     QVERIFY(fx.sink.shown.empty());
 
     WriteBytes(fx.dir / "bad.csv", S("見本,999-0001,") + "\x82\xFF\x80\r\n");
-    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "bad.csv"));
+    Ui(f).Edit1->setText(PathText(fx.dir / "bad.csv"));
     VerifyFileRead(f, 3);
     QCOMPARE(f.GetBookText().Encoding(), BookEncoding::Cp932);
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
@@ -306,7 +306,7 @@ class MainWindowTest : public QObject {
       line += std::to_string(k);
     }
     WriteBytes(fx.dir / "wide.csv", line + "\r\n");
-    Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "wide.csv"));
+    Ui(f).Edit1->setText(PathText(fx.dir / "wide.csv"));
     VerifyFileRead(f, 1000000);
     for (QComboBox* box : Boxes(f)) QCOMPARE(box->itemText(1000000), T("1000000列目（1000000）"));
 
@@ -340,11 +340,11 @@ class MainWindowTest : public QObject {
         {"open-quote.csv", true},
     };
     for (const auto& c : cases) {
-      Ui(f).Edit1->setText(QString::fromStdString(good));
+      Ui(f).Edit1->setText(PathText(good));
       VerifyFileRead(f, 5);
       fx.sink.shown.clear();
 
-      Ui(f).Edit1->setText(QString::fromStdString(fx.dir / c.name));
+      Ui(f).Edit1->setText(PathText(fx.dir / c.name));
       VerifyLocked(f);
       QVERIFY2(Ui(f).Reset1->isEnabled(), c.name);
       QCOMPARE(fx.sink.shown.size(), std::size_t{c.importError ? 1u : 0u});
@@ -355,7 +355,7 @@ class MainWindowTest : public QObject {
   void aReadFailureAfterTheProbeShowsTheImportError() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
     const auto other = fx.WriteBook("other.csv", kHeaderBook);
 
     const TMainForm::AddressBookLoader failures[] = {
@@ -366,11 +366,11 @@ class MainWindowTest : public QObject {
         [](const std::filesystem::path&) -> LoadedBook { throw 42; },
     };
     for (const auto& failure : failures) {
-      Ui(f).Edit1->setText(QString::fromStdString(fx.dir / "book.csv"));
+      Ui(f).Edit1->setText(PathText(fx.dir / "book.csv"));
       VerifyFileRead(f, 5);
       fx.sink.shown.clear();
       f.SetAddressBookLoader(failure);
-      Ui(f).Edit1->setText(QString::fromStdString(other));
+      Ui(f).Edit1->setText(PathText(other));
       VerifyLocked(f);
       QCOMPARE(fx.sink.shown.size(), std::size_t{1});
       VerifyMessage(fx.sink.shown[0], f, kImportError, "エラー", 0x10);
@@ -419,7 +419,7 @@ class MainWindowTest : public QObject {
 
     // A new file always starts with the option unticked.
     Tick(Ui(f).CheckBox1);
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
     QVERIFY(!Ui(f).CheckBox1->isChecked());
     QVERIFY(!Ui(f).CheckBox2->isChecked() && !Ui(f).CheckBox4->isChecked());
     VerifyFileRead(f, 5);
@@ -429,7 +429,7 @@ class MainWindowTest : public QObject {
   void rowsFollowTheRowBeforeThem() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
 
     // Name, then name 2.
     Tick(Ui(f).CheckBox2);
@@ -499,7 +499,7 @@ class MainWindowTest : public QObject {
   void aColumnChosenTwiceIsRefusedAndTheLastChoiceRestored() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
     const char* const sameColumn =
         "選択した列は既に設定済みです！処理を中止して元の状態に戻します。";
 
@@ -540,7 +540,7 @@ class MainWindowTest : public QObject {
   void theKeyboardStepsPastAColumnChosenElsewhere() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
     Tick(Ui(f).CheckBox2);
     Choose(Ui(f).ComboBox1, 2);
     Choose(Ui(f).ComboBox3, 3);  // the postal code: column 3
@@ -581,7 +581,7 @@ class MainWindowTest : public QObject {
   void twoColumnsWithOneHeaderAreRefusedWithTheirOwnMessage() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("header.csv", kHeaderBook)));
     Tick(Ui(f).CheckBox1);
     Tick(Ui(f).CheckBox4);
     Choose(Ui(f).ComboBox4, 2);
@@ -605,7 +605,7 @@ class MainWindowTest : public QObject {
                                    "ID,氏名,住所1,住所2,郵便番号\r\n"
                                    "1,見本 一郎,見本県見本市,見本町1-2,999-0001\r\n"
                                    "2,見本 二郎,見本県見本市,本町3-4,999-0002\r\n");
-    Ui(f).Edit1->setText(QString::fromStdString(path));
+    Ui(f).Edit1->setText(PathText(path));
     Tick(Ui(f).CheckBox1);
     Tick(Ui(f).CheckBox2);
     Choose(Ui(f).ComboBox1, 2);
@@ -635,7 +635,7 @@ class MainWindowTest : public QObject {
     TProgressForm progress(session, fx.sink, f, results);
     f.AttachWindows(&progress, nullptr, nullptr);
 
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("header.csv", kHeaderBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("header.csv", kHeaderBook)));
     Tick(Ui(f).CheckBox1);
     Choose(Ui(f).ComboBox3, 4);
     Tick(Ui(f).CheckBox4);
@@ -682,7 +682,7 @@ class MainWindowTest : public QObject {
     f.Reset1Execute();
     QCOMPARE(f.SkipPathChange(), 0);
     VerifyEmptyState(f);
-    Ui(f).Edit1->setText(QString::fromStdString(path));
+    Ui(f).Edit1->setText(PathText(path));
     VerifyFileRead(f, 5);
     Ui(f).Reset1Item->trigger();
     VerifyEmptyState(f);
@@ -694,7 +694,7 @@ class MainWindowTest : public QObject {
     TMainForm& f = *fx.form;
     int dialogRuns = 0;
     connect(Ui(f).OpenDialog1, &QDialog::finished, this, [&dialogRuns] { ++dialogRuns; });
-    const QString desktop = QDir(QString::fromStdString(fx.desktop)).absolutePath();
+    const QString desktop = QDir(PathText(fx.desktop)).absolutePath();
 
     QString shownFolder, acceptCaption;
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
@@ -709,7 +709,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(acceptCaption, T("選択(&S)"));
 
     const auto path = fx.WriteBook("book.csv", kBook);
-    Ui(f).Edit1->setText(QString::fromStdString(path));
+    Ui(f).Edit1->setText(PathText(path));
     Tick(Ui(f).CheckBox2);
     Choose(Ui(f).ComboBox1, 2);
     fx.sink.answers = {mb::kIdNo};
@@ -718,18 +718,18 @@ class MainWindowTest : public QObject {
     QCOMPARE(fx.sink.shown.size(), std::size_t{1});
     VerifyMessage(fx.sink.shown[0], f, "現在の設定内容を破棄します！よろしいですか？", "確認",
                   0x24);
-    QCOMPARE(Ui(f).Edit1->text(), QString::fromStdString(path));
+    QCOMPARE(Ui(f).Edit1->text(), PathText(path));
     QCOMPARE(f.GetColumnMap(), (ColumnMap{2, 0, 0, 0, 0, 0, 0}));
 
     bool emptiedBeforeBrowsing = false;
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
       emptiedBeforeBrowsing = Ui(f).Edit1->text().isEmpty() && !Ui(f).CheckBox2->isChecked();
-      ChooseInDialog(d, QString::fromStdString(path));
+      ChooseInDialog(d, PathText(path));
     });
     Ui(f).New1->trigger();  // Yes
     QCOMPARE(dialogRuns, 2);
     QVERIFY(emptiedBeforeBrowsing);
-    QCOMPARE(Ui(f).Edit1->text(), QString::fromStdString(path));
+    QCOMPARE(Ui(f).Edit1->text(), PathText(path));
     VerifyFileRead(f, 5);
   }
 
@@ -741,7 +741,7 @@ class MainWindowTest : public QObject {
     std::filesystem::create_directories(folder);
     const std::filesystem::path book = folder / "住所録.csv";
     WriteBytes(book, S("見本 一郎,999-0001,見本県\r\n"));
-    const QString path = QString::fromStdString(book);
+    const QString path = PathText(book);
     QVERIFY(path.toUtf8().size() > 300);
     const QString workingDirectory = QDir::currentPath();
 
@@ -769,7 +769,7 @@ class MainWindowTest : public QObject {
   void returnWithTheCompletionListOpenClosesIt() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    const QString path = QString::fromStdString(fx.WriteBook("book.csv", kBook));
+    const QString path = PathText(fx.WriteBook("book.csv", kBook));
     QWidget* list = nullptr;
     WhenBrowseDialogOpens(f, [&](QFileDialog& d) {
       auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -805,7 +805,7 @@ class MainWindowTest : public QObject {
   void closingAsksFirstButExitDoesNot() {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
-    Ui(f).Edit1->setText(QString::fromStdString(fx.WriteBook("book.csv", kBook)));
+    Ui(f).Edit1->setText(PathText(fx.WriteBook("book.csv", kBook)));
     Choose(Ui(f).ComboBox3, 3);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
