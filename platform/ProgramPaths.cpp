@@ -37,6 +37,13 @@ std::filesystem::path DesktopFolder() {
   if (::SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_CREATE, nullptr, &folder) == S_OK)
     desktop = folder;
   ::CoTaskMemFree(folder);
+  folder = nullptr;
+  // A desktop that cannot be made (its drive gone, a file in its way) is still the user's: what is
+  // written there fails with its own error rather than landing in a folder the user does not see.
+  if (desktop.empty() &&
+      ::SHGetKnownFolderPath(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY, nullptr, &folder) == S_OK)
+    desktop = folder;
+  ::CoTaskMemFree(folder);
   if (desktop.empty()) {
     const wchar_t* profile = ::_wgetenv(L"USERPROFILE");
     desktop = std::filesystem::path(profile != nullptr ? profile : L".") / L"Desktop";

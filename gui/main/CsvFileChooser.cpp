@@ -37,7 +37,8 @@ bool CsvFileChooser::Choose(QFileDialog& dialog) {
   if (result != QDialog::Accepted) return false;
   const QStringList files = dialog.selectedFiles();
   if (files.isEmpty()) return false;
-  path_ = files.front();
+  // The system's own separators: backslashes on Windows, as its users write paths.
+  path_ = QDir::toNativeSeparators(files.front());
   QDir::setCurrent(currentDirectory);
   return true;
 }

@@ -95,6 +95,49 @@ EnvironmentOverride::EnvironmentOverride(std::string name, const std::optional<s
 
 EnvironmentOverride::~EnvironmentOverride() { SetEnvironment(name_, old_); }
 
+#ifdef _WIN32
+namespace {
+const wchar_t* const kShellFolders =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+std::optional<std::wstring> ReadDesktopSetting() {
+  wchar_t value[32768];
+  DWORD size = sizeof value;
+  if (::RegGetValueW(HKEY_CURRENT_USER, kShellFolders, L"Desktop",
+                     RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND, nullptr, value,
+                     &size) != ERROR_SUCCESS)
+    return std::nullopt;
+  return std::wstring(value);
+}
+
+void WriteDesktopSetting(const std::optional<std::wstring>& value) {
+  HKEY key;
+  if (::RegCreateKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS)
+    throw std::runtime_error("cannot open the shell folder settings");
+  if (value)
+    ::RegSetValueExW(key, L"Desktop", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value->c_str()),
+                     static_cast<DWORD>((value->size() + 1) * sizeof(wchar_t)));
+  else
+    ::RegDeleteValueW(key, L"Desktop");
+  ::RegCloseKey(key);
+}
+}  // namespace
+
+DesktopOverride::DesktopOverride(const std::filesystem::path& folder)
+    : oldSetting_(ReadDesktopSetting()) {
+  WriteDesktopSetting(folder.wstring());
+}
+
+DesktopOverride::~DesktopOverride() { WriteDesktopSetting(oldSetting_); }
+#else
+DesktopOverride::DesktopOverride(const std::filesystem::path& folder) {
+  variable_.emplace("XDG_DESKTOP_DIR", folder.string());
+}
+
+DesktopOverride::~DesktopOverride() = default;
+#endif
+
 void RemoveWorkFolderContents(const std::filesystem::path& folder) {
 #ifdef _WIN32
   for (const auto& entry : std::filesystem::directory_iterator(folder))

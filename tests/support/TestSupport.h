@@ -55,6 +55,20 @@ class EnvironmentOverride {
   std::optional<std::string> old_;
 };
 
+// Makes `folder` the user's desktop for the life of the object: XDG_DESKTOP_DIR on Linux, the
+// user's shell folder setting on Windows.
+class DesktopOverride {
+ public:
+  explicit DesktopOverride(const std::filesystem::path& folder);
+  ~DesktopOverride();
+  DesktopOverride(const DesktopOverride&) = delete;
+  DesktopOverride& operator=(const DesktopOverride&) = delete;
+
+ private:
+  std::optional<std::wstring> oldSetting_;
+  std::optional<EnvironmentOverride> variable_;
+};
+
 // The variable that names the system's temporary folder: TMPDIR, or TMP on Windows.
 #ifdef _WIN32
 inline constexpr const char* kTemporaryFolderVariable = "TMP";

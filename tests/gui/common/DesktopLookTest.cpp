@@ -66,8 +66,13 @@ class DesktopLookTest : public QObject {
     QTest::newRow("C locale") << QLocale::c() << "qtbase_ja" << T("元に戻す(&U)");
     QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan) << "qtbase_ja"
                               << T("元に戻す(&U)");
-    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "qtbase_de"
-                            << T("&Rückgängig");
+    // Linux has every translation of Qt; the Windows program ships the Japanese one only.
+    if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+      QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << "qtbase_de"
+                              << T("&Rückgängig");
+    else
+      QTest::newRow("German, shipped without: Japanese")
+          << QLocale(QLocale::German, QLocale::Germany) << "qtbase_ja" << T("元に戻す(&U)");
     QTest::newRow("no translation of Qt: Japanese")
         << QLocale(QLocale::Swahili, QLocale::Kenya) << "qtbase_ja" << T("元に戻す(&U)");
   }

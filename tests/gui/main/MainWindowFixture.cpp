@@ -8,8 +8,7 @@
 
 namespace norven::test {
 
-MainWindowFixture::MainWindowFixture() : desktop(dir / "Desktop") {
-  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString(desktop.string()));
+MainWindowFixture::MainWindowFixture() : desktop(dir / "Desktop"), desktopSetting(desktop) {
   form = std::make_unique<TMainForm>(dir.path(), sink);
   form->SetTerminateHandler([this] { ++terminations; });
 }

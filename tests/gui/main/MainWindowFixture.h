@@ -29,6 +29,7 @@ struct MainWindowFixture {
 
   TempDir dir;
   std::filesystem::path desktop;
+  DesktopOverride desktopSetting;
   RecordingSink sink;
   int terminations = 0;
   std::unique_ptr<TMainForm> form;

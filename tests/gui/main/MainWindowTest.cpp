@@ -23,6 +23,7 @@
 #include "gui/run/ResultForm.h"
 #include "platform/PlatformError.h"
 #include "run/DiagnosisSession.h"
+#include "platform/PathText.h"
 #include "tests/gui/Controls.h"
 #include "tests/support/BookReference.h"
 #include "tests/gui/main/MainWindowFixture.h"
@@ -737,9 +738,9 @@ class MainWindowTest : public QObject {
     MainWindowFixture fx;
     TMainForm& f = *fx.form;
     std::filesystem::path folder = fx.dir.path();
-    while (folder.native().size() < 300) folder /= "とても長いフォルダの名前_0123456789";
+    while (folder.native().size() < 300) folder /= PathFromUtf8("とても長いフォルダの名前_0123456789");
     std::filesystem::create_directories(folder);
-    const std::filesystem::path book = folder / "住所録.csv";
+    const std::filesystem::path book = folder / PathFromUtf8("住所録.csv");
     WriteBytes(book, S("見本 一郎,999-0001,見本県\r\n"));
     const QString path = PathText(book);
     QVERIFY(path.toUtf8().size() > 300);

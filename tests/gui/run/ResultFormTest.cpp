@@ -12,6 +12,7 @@
 #include "gui/run/ResultForm.h"
 #include "gui/run/ResultTableModel.h"
 #include "gui/run/ResultWindowSizing.h"
+#include "platform/PathText.h"
 #include "tests/gui/Controls.h"
 #include "tests/gui/run/RunFixture.h"
 
@@ -207,7 +208,7 @@ void ResultFormTest::onlyAUserChoiceEnablesExport() {
 void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
   TempDir dir;
   const std::filesystem::path desktop = dir / "Desktop";  // made by the first export
-  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString(desktop.string()));
+  const DesktopOverride desktopSetting(desktop);
   RecordingSink sink;
   TResultForm form(sink);
   form.SetResultTable(RunFixture::SampleResults());
@@ -237,7 +238,7 @@ void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
     sink.shown.clear();
     ChooseExport(form, c.choice);
     QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
-    QCOMPARE(ReadBytes(desktop / c.file), CrLf(c.lines));
+    QCOMPARE(ReadBytes(desktop / PathFromUtf8(c.file)), CrLf(c.lines));
     QCOMPARE(sink.shown.size(), size_t{1});
     QCOMPARE(U(sink.shown[0].text), "デスクトップ上に、「" + c.file + "」を作成しました！");
     QCOMPARE(U(sink.shown[0].caption), std::string("情報"));
@@ -253,7 +254,7 @@ void ResultFormTest::exportsChosenRowsUnderNumberedNames() {
 void ResultFormTest::utf8BookIsShownAndExportedAsRead() {
   TempDir dir;
   const std::filesystem::path desktop = dir / "Desktop";
-  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString(desktop.string()));
+  const DesktopOverride desktopSetting(desktop);
   BookText book(BookEncoding::Utf8);
   const std::string name = book.Decode("𠮷田 髙");
   const std::string row = S("東西県北町市南区１丁目,,,,東西県北町市南区（１・２丁目）,ＯＫ！");
@@ -264,7 +265,7 @@ void ResultFormTest::utf8BookIsShownAndExportedAsRead() {
            QString::fromUtf8("𠮷田 髙"));
   ChooseExport(form, 1);
   QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
-  QCOMPARE(ReadBytes(desktop / (kExportName + ".csv")),
+  QCOMPARE(ReadBytes(desktop / PathFromUtf8(kExportName + ".csv")),
            "\xEF\xBB\xBF" +
                std::string("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,"
                            "診断結果\r\n𠮷田 髙,,999-0001,") +
@@ -275,7 +276,7 @@ void ResultFormTest::failedExportLeavesNothingAndKeepsTheChoice() {
   TempDir dir;
   WriteBytes(dir / "file", "x");
   // A desktop path that cannot be a folder: nothing can be written there.
-  qputenv("XDG_DESKTOP_DIR", QByteArray::fromStdString((dir / "file" / "Desktop").string()));
+  const DesktopOverride desktopSetting(dir / "file" / "Desktop");
   RecordingSink sink;
   TResultForm form(sink);
   form.SetResultTable(RunFixture::SampleResults());

@@ -25,7 +25,12 @@ RunFixture::RunFixture(const std::filesystem::path& dataFolder) {
             R"(99801,"998  ","9980001","ﾅﾝﾎﾞｸｹﾝ","ﾆｼﾑﾗ","ﾋｶﾞｼ","南北県","西村","東（次のビルを除く）",0,0,0,0,0,0)",
         }));
   } else {
-    std::filesystem::create_symlink(dataFolder / "data/KEN_ALL.CSV", dir / "data/KEN_ALL.CSV");
+    // A copy where links need rights the user lacks (Windows).
+    std::error_code linkError;
+    std::filesystem::create_symlink(dataFolder / "data/KEN_ALL.CSV", dir / "data/KEN_ALL.CSV",
+                                    linkError);
+    if (linkError)
+      std::filesystem::copy_file(dataFolder / "data/KEN_ALL.CSV", dir / "data/KEN_ALL.CSV");
   }
   session = std::make_unique<DiagnosisSession>(dir.path(), sink);
   progress = std::make_unique<TProgressForm>(*session, sink, host, results);
