@@ -218,6 +218,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
       });
     if (newPrefecture || newCity) {
       places = FindCity(folded_, written_, prefecture, *city, matchPrefecture);
+      codeCityNamed_ = codeCityNamed_ || places.Found();
       if (places.Found())
         for (size_t t = c; t < count && (t == c || cities_[t] == cities_[t - 1]); ++t) {
           nameHashes_[2 * t + 1] = HashText(CutTown(t));
@@ -235,8 +236,8 @@ int RecordChecker::TolerantLevel(int startLevel) {
   return level;
 }
 
-void RecordChecker::AppendSuggestedCodes() {
-  run_->Suggestions().AppendSuggestion(folded_, written_, outcome_, suggestionScratch_);
+void RecordChecker::AppendSuggestedCodes(SuggestionIndex::UnlistedTowns unlisted) {
+  run_->Suggestions().AppendSuggestion(folded_, written_, outcome_, suggestionScratch_, unlisted);
 }
 
 const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields,
@@ -244,13 +245,14 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   const bool tolerant = run_->Tolerant();
   verdict_ = Verdict::ConversionError;
   lacksOnlyThePrefecture_ = false;
+  codeCityNamed_ = false;
   widened_.fill(false);
   // With the tolerant setting every outcome has a third field, the suggested codes.
   auto conversionError = [&]() -> const std::string& {
     if (!tolerant) return ConversionErrorOutcome();
     FoldAddress(fields);
     outcome_.assign(ConversionErrorOutcome()).append(1, ',');
-    AppendSuggestedCodes();
+    AppendSuggestedCodes(SuggestionIndex::UnlistedTowns::Offered);
     return outcome_;
   };
   int start = 0;
@@ -301,7 +303,10 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
     outcome_ += ',';
     if (verdict_ != Verdict::Ok) {
       if (!folded) FoldAddress(fields);  // the strict match decided
-      AppendSuggestedCodes();
+      // A town area of the record's own city was matched (一部を除きＯＫ！) or the city found.
+      const bool ownCity = level >= 3 || codeCityNamed_;
+      AppendSuggestedCodes(ownCity ? SuggestionIndex::UnlistedTowns::Withheld
+                                   : SuggestionIndex::UnlistedTowns::Offered);
     }
   }
   return outcome_;

@@ -100,7 +100,9 @@ class RecordChecker {
     const auto [offset, length] = cutTowns_[candidate];
     return std::string_view(towns_[candidate]).substr(offset, length);
   }
-  void AppendSuggestedCodes();
+  // unlisted: whether the city's code for towns not listed may be suggested (not when the
+  // record's own code belongs to the city the address names: see SuggestionIndex::UnlistedTowns).
+  void AppendSuggestedCodes(SuggestionIndex::UnlistedTowns unlisted);
   // The address fields (widened) against the candidates: see LastLacksOnlyThePrefecture.
   bool LacksOnlyThePrefecture();
 
@@ -112,6 +114,7 @@ class RecordChecker {
   std::string outcome_;
   Verdict verdict_ = Verdict::ConversionError;
   bool lacksOnlyThePrefecture_ = false;
+  bool codeCityNamed_ = false;  // the tolerant match found the city of a candidate in the address
   std::string folded_;  // address fields 1-4 of the record, folded and joined
   FoldScratch foldScratch_;
   SuggestionIndex::Scratch suggestionScratch_;

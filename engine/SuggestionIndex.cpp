@@ -426,7 +426,7 @@ const uint32_t* SuggestionIndex::LongestTownAfter(std::string_view text,
 }
 
 void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Written written,
-                                      Scratch& scratch) const {
+                                      Scratch& scratch, UnlistedTowns unlisted) const {
   std::vector<Code>& found = scratch.found;
   std::vector<Visit>& visits = scratch.visits;
   std::vector<uint32_t>& values = scratch.values;
@@ -472,7 +472,7 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
     }
   }
   CollectTowns(text, scratch);
-  if (found.empty() && visits.size() == 1) {
+  if (found.empty() && visits.size() == 1 && unlisted == UnlistedTowns::Offered) {
     const NotListed& notListed = cityNotListed_[visits[0].city];
     found.assign(notListed_.begin() + notListed.begin,
                  notListed_.begin() + notListed.begin + notListed.count);
@@ -497,10 +497,11 @@ std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {
 }
 
 void SuggestionIndex::AppendSuggestion(std::string_view text, PrefectureNames::Written written,
-                                       std::string& out, Scratch& scratch) const {
+                                       std::string& out, Scratch& scratch,
+                                       UnlistedTowns unlisted) const {
   const size_t start = out.size();
   char digits[7];
-  SuggestedValues(text, written, scratch);
+  SuggestedValues(text, written, scratch, unlisted);
   for (uint32_t value : scratch.values) {
     if (out.size() != start) out += SuggestedCodeSeparator();
     AppendCodeForColumn(CodeText(value, digits), out);

@@ -32,10 +32,15 @@ class SuggestionIndex {
   // town area, the city's code for towns not listed (以下に掲載がない場合), if the city is the only
   // one found.
   std::vector<std::string> Suggest(std::string_view foldedAddress) const;
+  // Whether the city's code for towns not listed may stand in when no town area is found. It is
+  // withheld for a record whose own code belongs to the city the address names: that code is
+  // then one of the city's towns, which the city-wide code would only make less exact.
+  enum class UnlistedTowns { Offered, Withheld };
   // The same as the 推定郵便番号 column shows them (FormatSuggestedCodes), appended to out;
   // written: Prefectures().AtStart(foldedAddress), which the caller has already found.
   void AppendSuggestion(std::string_view foldedAddress, PrefectureNames::Written written,
-                        std::string& out, Scratch& scratch) const;
+                        std::string& out, Scratch& scratch,
+                        UnlistedTowns unlisted = UnlistedTowns::Offered) const;
 
   const PrefectureNames& Prefectures() const { return prefectureNames_; }
   size_t LineCount() const { return lines_; }
@@ -125,8 +130,8 @@ class SuggestionIndex {
     const TownGroup* group = nullptr;
   };
   // The codes' values, in scratch.values.
-  void SuggestedValues(std::string_view text, PrefectureNames::Written written,
-                       Scratch& scratch) const;
+  void SuggestedValues(std::string_view text, PrefectureNames::Written written, Scratch& scratch,
+                       UnlistedTowns unlisted = UnlistedTowns::Offered) const;
   void CollectTowns(std::string_view text, Scratch& scratch) const;
   // A character start of the address and its FirstCharKey.
   struct Position {

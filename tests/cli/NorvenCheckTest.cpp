@@ -129,7 +129,7 @@ TEST_F(NorvenCheckTest, TolerantAddsTheSuggestedCodes) {
   };
   EXPECT_EQ(ran.out, S("氏名,氏名（２）,郵便番号,住所,住所（２),住所（３）,住所（４）,変換後住所,"
                        "診断結果,推定郵便番号\r\n") +
-                         tenth(rows_[0], "") + tenth(rows_[1], "") + tenth(rows_[2], "999-0002") +
+                         tenth(rows_[0], "") + tenth(rows_[1], "") + tenth(rows_[2], "") +
                          tenth(rows_[3], "") + tenth(rows_[4], "") +
                          S("f,,9990001,戊市己町,,,,甲県乙市丙町,住所アンマッチ！,888-0001\r\n"));
   for (const char* line : {"records: 6\n", "住所変換エラー！: 1\n", "住所アンマッチ！: 2\n",

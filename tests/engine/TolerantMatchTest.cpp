@@ -324,6 +324,7 @@ TEST(SuggestionIndex, FormatsCodes) {
 
 std::unique_ptr<ProgramFolder> TolerantData() {
   return std::make_unique<ProgramFolder>(std::initializer_list<test::PostalLine>{
+      {"1830000", "東京都", "府中市", "以下に掲載がない場合"},
       {"1830023", "東京都", "府中市", "宮町"},
       {"7260005", "広島県", "府中市", "府中町"},
       {"0010010", "北海道", "札幌市北区", "北十条西（１～４丁目）"},
@@ -354,8 +355,14 @@ TEST(CheckRecordTolerant, OutcomesWithSuggestedCodes) {
       {MatchMode::All, {"7260005", "府中市宮町"}, "広島県府中市府中町,住所アンマッチ！", "広島県府中市府中町,住所アンマッチ！,183-0023"},
       {MatchMode::All, {"1830023", "広島県府中市府中町"}, "東京都府中市宮町,住所アンマッチ！", "東京都府中市宮町,住所アンマッチ！,726-0005"},
       // 一部を除きＯＫ！ and 住所変換エラー！ get suggestions too
-      {MatchMode::All, {"0600000", "中央区南1条"}, "北海道札幌市中央区≪町域名の特定不可≫,住所アンマッチ！", "北海道札幌市中央区≪町域名の特定不可≫,一部を除きＯＫ！,060-0000"},
       {MatchMode::All, {"183", "府中市宮町1"}, "？,住所変換エラー！", "？,住所変換エラー！,183-0023"},
+      // the city's code for towns not listed is never suggested for a code of the city the
+      // address names (it would only be less exact), only where the code is of another city or
+      // exists nowhere
+      {MatchMode::All, {"0600000", "中央区南1条"}, "北海道札幌市中央区≪町域名の特定不可≫,住所アンマッチ！", "北海道札幌市中央区≪町域名の特定不可≫,一部を除きＯＫ！,"},
+      {MatchMode::All, {"1830023", "東京都府中市本町1"}, "東京都府中市宮町,住所アンマッチ！", "東京都府中市宮町,住所アンマッチ！,"},
+      {MatchMode::All, {"7260005", "東京都府中市本町1"}, "広島県府中市府中町,住所アンマッチ！", "広島県府中市府中町,住所アンマッチ！,183-0000"},
+      {MatchMode::All, {"1830099", "東京都府中市本町1"}, "？,住所変換エラー！", "？,住所変換エラー！,183-0000"},
       {MatchMode::All, {"9999999", "北区赤羽"}, "？,住所変換エラー！", "？,住所変換エラー！,115-0045"},
       {MatchMode::All, {"", ""}, "？,住所変換エラー！", "？,住所変換エラー！,"},
       // skip-prefecture: a written prefecture is passed over; no matching: only conversion

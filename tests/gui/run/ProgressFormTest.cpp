@@ -493,7 +493,8 @@ void ProgressFormTest::tolerantSettingAddsTheSuggestedCodesColumn() {
   QCOMPARE(model->headerData(9, Qt::Horizontal).toString(), QString::fromUtf8("推定郵便番号"));
   QCOMPARE(model->index(0, 8).data().toString(), QString::fromUtf8("ＯＫ！"));
   QCOMPARE(model->index(0, 9).data().toString(), QStringLiteral(" "));  // empty for ＯＫ！
-  QCOMPARE(model->index(1, 9).data().toString(), QStringLiteral("999-0002"));
+  // 一部を除きＯＫ！ on the code for the city's unlisted towns: that code is not suggested again.
+  QCOMPARE(model->index(1, 9).data().toString(), QStringLiteral(" "));
   QCOMPARE(model->index(2, 9).data(Qt::ForegroundRole), QVariant(QColor(220, 20, 60)));
 
   // At the window's first size all ten columns are in view, the verdict and the suggestions at
