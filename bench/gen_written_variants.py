@@ -5,10 +5,11 @@ committed: it is made from Japan Post's data at run time.
 
 usage: gen_written_variants.py KEN_ALL.CSV VariantKanjiTable.cpp OUT.csv [PER_CATEGORY]
 
-Columns (cp932, header line): kind (correct / wrong-city / namesake) and category joined by ":",
-the right code(s) joined by "/", the written code, the address. Every correct record also appears with a wrong code: a code of
-another city of the same prefecture, and where the written name exists elsewhere (北区, 府中市,
-美浜町 ...), a code of that namesake.
+Columns (cp932, header line): kind (correct / wrong-city / wrong-town / namesake) and category
+joined by ":", the right code(s) joined by "/", the written code, the address. Every correct record
+also appears with wrong codes: a code of another city of the same prefecture, a code of another
+town of the same city, and where the written name exists elsewhere (北区, 府中市, 美浜町 ...), a
+code of that namesake.
 """
 import collections
 import csv
@@ -181,6 +182,16 @@ def several(code, pref, city, town):
     return rng.choice(['', short_pref(pref) or pref]) + (d or ''.join(text)) + block()
 
 
+@category('aza-inside-town')
+def aza(code, pref, city, town):
+    # 大字 or 字 after the old village or 町 name that the data writes in front (X町Y as X町大字Y).
+    spots = [i for i, c in enumerate(town) if c in '町村' and 0 < i < len(town) - 1]
+    if not spots:
+        return None
+    i = rng.choice(spots) + 1
+    return pref + city + town[:i] + rng.choice(['大字', '字']) + town[i:] + block()
+
+
 @category('name-found-elsewhere')
 def shared(code, pref, city, town):
     name = written_city('no-gun' if city.find('郡') > 0 else 'ward-without-city' if ward_parts(city) else '', city)
@@ -202,8 +213,10 @@ for pref, city in cities:
     if city.find('郡') > 0:
         by_written[city.split('郡', 1)[1]].add((pref, city))
 rows_of_city = collections.defaultdict(list)
+towns_of_code = collections.defaultdict(set)  # a code can stand for several towns of a city
 for row in rows:
     rows_of_city[(row[1], row[2])].append(row)
+    towns_of_code[(row[1], row[2], row[0])].add(row[3])
 cities_of_pref = collections.defaultdict(list)
 for pref, city in sorted(cities):
     cities_of_pref[pref].append(city)
@@ -240,6 +253,12 @@ with open(out_path, 'w', encoding='cp932', newline='') as out:
                 other = rng.choice(rows_of_city[(pref, rng.choice(others))])
                 if (other[1], other[2], other[3]) != (pref, city, town):
                     w.writerow(['wrong-city:' + cat, right, other[0], address])
+            # Another town of the same city, whose name the address does not hold.
+            neighbours = [r for r in rows_of_city[(pref, city)]
+                          if r[0] not in right.split('/') and
+                          not any(t in address for t in towns_of_code[(pref, city, r[0])])]
+            if neighbours:
+                w.writerow(['wrong-town:' + cat, right, rng.choice(neighbours)[0], address])
             # A namesake: the written city or ward name elsewhere.
             namesakes = [c for c in by_written[written_city(cat, city)] if c != (pref, city)]
             if namesakes:

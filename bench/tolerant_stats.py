@@ -20,6 +20,7 @@ for path in sys.argv[1:]:
             c['suggested'] += bool(codes)
             c['right among'] += bool(codes & right)
             c['right alone'] += bool(codes) and codes <= right
+            c['without the right'] += bool(codes) and not codes & right
     print('##', path)
     print('| kind | category | records | ＯＫ！ | 一部を除きＯＫ！ | 住所アンマッチ！ | right code suggested (alone) |')
     print('|---|---|---:|---:|---:|---:|---:|')
@@ -37,6 +38,9 @@ for path in sys.argv[1:]:
         if kind == 'correct':
             line += ' -> false alarms (住所アンマッチ！) %.1f %%, not ＯＫ！ %.1f %%' % (
                 100.0 * (c[UNMATCHED] + c[ERROR]) / n, 100.0 * flagged / n)
+            if c['suggested']:
+                line += ', a suggestion without the right code %.2f %%' % (
+                    100.0 * c['without the right'] / n)
         else:
             line += ' -> detected (not ＯＫ！) %.1f %%' % (100.0 * flagged / n)
             if c['suggested'] or c['right among']:

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/PlaceNameFolding.h"
+#include "platform/Cp932.h"
 #include "platform/ShortText.h"
 #include "platform/SjisText.h"
 #include "platform/Sjis.h"
@@ -13,6 +14,40 @@ namespace {
 
 bool StartsAt(std::string_view text, size_t at, std::string_view name) {
   return !name.empty() && at <= text.size() && StartsWithShort(text.substr(at), name);
+}
+
+// Whether the town area is written at `at` with 大字 or 字 put in after one of its characters
+// (X町大字Y, 保原町字西町 for the postal data's X町Y, 保原町西町): addresses keep the old village
+// names' 大字/字 that the postal data leaves out. Nothing else may differ.
+bool TownWithAzaAt(std::string_view text, size_t at, std::string_view town) {
+  static const std::string oaza = Sjis("大字"), aza = Sjis("字");
+  size_t i = 0, j = at;
+  bool skipped = false;
+  while (i < town.size()) {
+    const std::string_view rest = town.substr(i);
+    if (i > 0 && !rest.starts_with(aza) && !rest.starts_with(oaza)) {
+      for (const std::string& word : {oaza, aza})
+        if (StartsAt(text, j, word)) {
+          j += word.size();
+          skipped = true;
+          break;
+        }
+    }
+    const size_t length = CharLengthAt(town, i);
+    if (j + length > text.size() || text.compare(j, length, town, i, length) != 0) return false;
+    i += length;
+    j += length;
+  }
+  return skipped;
+}
+
+// Where the town area stands after `from` written so (TownWithAzaAt), or npos.
+size_t FindTownWithAza(std::string_view text, std::string_view town, size_t from) {
+  for (size_t p = FindAtCharStart(text, town.substr(0, CharLengthAt(town, 0)), from);
+       p != std::string_view::npos;
+       p = FindAtCharStart(text, town.substr(0, CharLengthAt(town, 0)), p + 1))
+    if (TownWithAzaAt(text, p, town)) return p;
+  return std::string_view::npos;
 }
 
 }  // namespace
@@ -127,6 +162,9 @@ int TownLevel(std::string_view text, const CityPlaces& places, std::string_view 
   for (size_t end : places.ends)
     if (end != std::string_view::npos &&
         (town.empty() || FindAtCharStart(text, town, end) != std::string_view::npos))
+      return 4;
+  for (size_t end : places.ends)
+    if (end != std::string_view::npos && FindTownWithAza(text, town, end) != std::string_view::npos)
       return 4;
   return 2;
 }
