@@ -430,10 +430,34 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
   std::vector<Code>& found = scratch.found;
   std::vector<Visit>& visits = scratch.visits;
   std::vector<uint32_t>& values = scratch.values;
-  std::vector<FormProbe>& formProbes = scratch.formProbes;
-  found.clear();
-  visits.clear();
   values.clear();
+  CollectCodes(text, written, scratch);
+  if (found.empty()) {
+    // 大字 or 字 inside the town area's name (X町大字Y for X町Y): looked for again without them.
+    const std::string plain = WithoutAza(text);
+    if (plain.size() != text.size()) CollectCodes(plain, prefectureNames_.AtStart(plain), scratch);
+  }
+  if (found.empty() && visits.size() == 1 && unlisted == UnlistedTowns::Offered) {
+    const NotListed& notListed = cityNotListed_[visits[0].city];
+    found.assign(notListed_.begin() + notListed.begin,
+                 notListed_.begin() + notListed.begin + notListed.count);
+  }
+  // In the order of the data, each once (several cities or towns can give a code); a code can
+  // also have several numbers (it comes back later in the data).
+  std::sort(found.begin(), found.end(),
+            [](const Code& a, const Code& b) { return a.number < b.number; });
+  for (size_t i = 0; i < found.size(); ++i)
+    if ((i == 0 || found[i].number != found[i - 1].number) &&
+        std::find(values.begin(), values.end(), found[i].value) == values.end())
+      values.push_back(found[i].value);
+}
+
+void SuggestionIndex::CollectCodes(std::string_view text, PrefectureNames::Written written,
+                                   Scratch& scratch) const {
+  std::vector<Visit>& visits = scratch.visits;
+  std::vector<FormProbe>& formProbes = scratch.formProbes;
+  scratch.found.clear();
+  visits.clear();
   // The city at the start (no prefecture written), or right after the written prefecture.
   size_t starts[2] = {0, std::string_view::npos};
   if (written.prefecture != PrefectureNames::npos) starts[1] = written.length;
@@ -472,19 +496,6 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
     }
   }
   CollectTowns(text, scratch);
-  if (found.empty() && visits.size() == 1 && unlisted == UnlistedTowns::Offered) {
-    const NotListed& notListed = cityNotListed_[visits[0].city];
-    found.assign(notListed_.begin() + notListed.begin,
-                 notListed_.begin() + notListed.begin + notListed.count);
-  }
-  // In the order of the data, each once (several cities or towns can give a code); a code can
-  // also have several numbers (it comes back later in the data).
-  std::sort(found.begin(), found.end(),
-            [](const Code& a, const Code& b) { return a.number < b.number; });
-  for (size_t i = 0; i < found.size(); ++i)
-    if ((i == 0 || found[i].number != found[i - 1].number) &&
-        std::find(values.begin(), values.end(), found[i].value) == values.end())
-      values.push_back(found[i].value);
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {

@@ -132,6 +132,10 @@ class SuggestionIndex {
   // The codes' values, in scratch.values.
   void SuggestedValues(std::string_view text, PrefectureNames::Written written, Scratch& scratch,
                        UnlistedTowns unlisted = UnlistedTowns::Offered) const;
+  // The cities the address starts with (scratch.visits) and the codes of their towns it names
+  // (scratch.found), as SuggestedValues takes them.
+  void CollectCodes(std::string_view text, PrefectureNames::Written written,
+                    Scratch& scratch) const;
   void CollectTowns(std::string_view text, Scratch& scratch) const;
   // A character start of the address and its FirstCharKey.
   struct Position {

@@ -52,6 +52,24 @@ size_t FindTownWithAza(std::string_view text, std::string_view town, size_t from
 
 }  // namespace
 
+std::string WithoutAza(std::string_view text) {
+  static const std::string oaza = Sjis("大字"), aza = Sjis("字");
+  std::string out;
+  out.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    if (StartsAt(text, at, oaza)) {
+      at += oaza.size();
+    } else if (StartsAt(text, at, aza)) {
+      at += aza.size();
+    } else {
+      const size_t length = CharLengthAt(text, at);
+      out.append(text.substr(at, length));
+      at += length;
+    }
+  }
+  return out;
+}
+
 CityForms MakeCityForms(std::string_view foldedCity) {
   static const std::string gun = Sjis("郡"), shi = Sjis("市"), ku = Sjis("区");
   CityForms forms;

@@ -93,6 +93,11 @@ CityPlaces FindCity(std::string_view foldedAddress, PrefectureNames::Written wri
 int TownLevel(std::string_view foldedAddress, const CityPlaces& places, std::string_view town,
               bool unspecifiable);
 
+// The folded address without the 大字 and 字 that addresses put inside town-area names (X町大字Y
+// for the postal data's X町Y): where its town area is found in no other way, the suggestions look
+// for it here.
+std::string WithoutAza(std::string_view foldedAddress);
+
 // Where a city form starts at position at of the folded address: the end of the longest form
 // that does, or npos.
 size_t CityEndAt(std::string_view foldedAddress, size_t at, const CityForms& city);

@@ -307,6 +307,8 @@ TEST(SuggestionIndex, CodesOfTheWrittenAddress) {
       {"東京都府中市1-2宮町", "183-0023"},      // the town area further on
       {"府中市西原町新田浜辺1", "183-0046"},
       {"府中市西原町新田浜1", "183-0047"},      // differs after the first eight bytes
+      {"府中市宮字西町3", "183-0022"},          // 字 or 大字 inside the town area's name
+      {"東京都府中市宮大字町1", "183-0023"},
       {"府中市短番町", "18300"},
       {"ながいながいながい市宮町", "100-0001"},
       {"東京ながいながいながう市宮町", "100-0002"},

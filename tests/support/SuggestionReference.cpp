@@ -1,6 +1,7 @@
 #include "tests/support/SuggestionReference.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
@@ -66,6 +67,21 @@ void SuggestionReference::Add(std::string_view prefecture, std::string_view code
 }
 
 std::vector<std::string> SuggestionReference::Suggest(std::string_view text) const {
+  auto [found, visits] = Collect(text);
+  // 大字 or 字 inside a town area's name: the address again without them.
+  const std::string plain = WithoutAza(text);
+  if (found.empty() && plain.size() != text.size()) std::tie(found, visits) = Collect(plain);
+  if (found.empty() && visits.size() == 1) found = cities_[visits[0].first].notListed;
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
+  std::vector<std::string> codes;
+  for (const Entry& e : found)
+    if (std::find(codes.begin(), codes.end(), e.code) == codes.end()) codes.push_back(e.code);
+  return codes;
+}
+
+std::pair<std::vector<SuggestionReference::Entry>, std::vector<std::pair<size_t, size_t>>>
+SuggestionReference::Collect(std::string_view text) const {
   const PrefectureNames names(prefectures_);
   const PrefectureNames::Written written = names.AtStart(text);
   // Each city found where the address starts, or right after its written prefecture (then only
@@ -107,13 +123,7 @@ std::vector<std::string> SuggestionReference::Suggest(std::string_view text) con
         longest(at);
     if (best != nullptr) found.insert(found.end(), best->codes.begin(), best->codes.end());
   }
-  if (found.empty() && visits.size() == 1) found = cities_[visits[0].first].notListed;
-  std::stable_sort(found.begin(), found.end(),
-                   [](const Entry& a, const Entry& b) { return a.number < b.number; });
-  std::vector<std::string> codes;
-  for (const Entry& e : found)
-    if (std::find(codes.begin(), codes.end(), e.code) == codes.end()) codes.push_back(e.code);
-  return codes;
+  return {found, visits};
 }
 
 }  // namespace norven::test

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/TolerantMatch.h"
@@ -36,6 +37,9 @@ class SuggestionReference {
     std::vector<Entry> notListed;
   };
   static void AddOnce(std::vector<Entry>& codes, const Entry& entry);
+  // The codes of the towns the address names, and the cities it starts with (city, end).
+  std::pair<std::vector<Entry>, std::vector<std::pair<size_t, size_t>>> Collect(
+      std::string_view foldedAddress) const;
 
   std::vector<std::string> prefectures_;
   std::vector<City> cities_;
