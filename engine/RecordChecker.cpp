@@ -256,9 +256,10 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
     return outcome_;
   };
   int start = 0;
+  std::string code;
   try {
     if (tolerant) run_->Suggestions();
-    const std::string code = hint != nullptr ? hint->code : NormalisePostalCode(fields[0]);
+    code = hint != nullptr ? hint->code : NormalisePostalCode(fields[0]);
     if (code.size() != kCodeLength) return conversionError();
     LookUp(code, hint);
     if (candidateCount_ == 0) return conversionError();
@@ -291,6 +292,11 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
       FoldAddress(fields);
       folded = true;
       level = TolerantLevel(start);
+      // A town area found by folding may be the start of a longer one of another code (八坂 in
+      // 八坂菖蒲, once 阪 reads as 坂): the longest name the address holds decides.
+      if (level == 4 && run_->Suggestions().NamesOtherTowns(folded_, written_, code,
+                                                            suggestionScratch_))
+        level = 2;
     }
   }
   verdict_ = level == 4   ? Verdict::Ok

@@ -432,10 +432,13 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
   std::vector<uint32_t>& values = scratch.values;
   values.clear();
   CollectCodes(text, written, scratch);
-  if (found.empty()) {
-    // 大字 or 字 inside the town area's name (X町大字Y for X町Y): looked for again without them.
-    const std::string plain = WithoutAza(text);
-    if (plain.size() != text.size()) CollectCodes(plain, prefectureNames_.AtStart(plain), scratch);
+  // 大字 or 字 inside a town area's name (X町大字Y for X町Y): the town areas found without them
+  // too. Those found as written stay (万字 is part of some names).
+  const std::string plain = WithoutAza(text);
+  if (plain.size() != text.size()) {
+    scratch.foundAsWritten.swap(found);
+    CollectCodes(plain, prefectureNames_.AtStart(plain), scratch);
+    found.insert(found.end(), scratch.foundAsWritten.begin(), scratch.foundAsWritten.end());
   }
   if (found.empty() && visits.size() == 1 && unlisted == UnlistedTowns::Offered) {
     const NotListed& notListed = cityNotListed_[visits[0].city];
@@ -496,6 +499,15 @@ void SuggestionIndex::CollectCodes(std::string_view text, PrefectureNames::Writt
     }
   }
   CollectTowns(text, scratch);
+}
+
+bool SuggestionIndex::NamesOtherTowns(std::string_view text, PrefectureNames::Written written,
+                                      std::string_view code, Scratch& scratch) const {
+  SuggestedValues(text, written, scratch, UnlistedTowns::Withheld);
+  if (scratch.values.empty()) return false;
+  uint32_t value = 0;
+  for (char c : code) value = value * 10 + static_cast<uint32_t>(c - '0');
+  return std::find(scratch.values.begin(), scratch.values.end(), value) == scratch.values.end();
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {

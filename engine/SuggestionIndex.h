@@ -42,6 +42,12 @@ class SuggestionIndex {
                         std::string& out, Scratch& scratch,
                         UnlistedTowns unlisted = UnlistedTowns::Offered) const;
 
+  // Whether the address names town areas of which none has the code (seven digits): a town area
+  // longer than the one the tolerant match found in it (八坂菖蒲 where 八坂 was matched) or another
+  // one. False when it names none.
+  bool NamesOtherTowns(std::string_view foldedAddress, PrefectureNames::Written written,
+                       std::string_view code, Scratch& scratch) const;
+
   const PrefectureNames& Prefectures() const { return prefectureNames_; }
   size_t LineCount() const { return lines_; }
 
@@ -201,6 +207,7 @@ class SuggestionIndex {
  public:
   struct Scratch {
     std::vector<Code> found;
+    std::vector<Code> foundAsWritten;  // with 大字/字 as written, beside those found without
     std::vector<Visit> visits;  // the cities found, each once, and where they end
     std::vector<uint32_t> values;
     std::vector<FormProbe> formProbes;

@@ -1,7 +1,6 @@
 #include "tests/support/SuggestionReference.h"
 
 #include <algorithm>
-#include <tuple>
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
@@ -68,9 +67,14 @@ void SuggestionReference::Add(std::string_view prefecture, std::string_view code
 
 std::vector<std::string> SuggestionReference::Suggest(std::string_view text) const {
   auto [found, visits] = Collect(text);
-  // 大字 or 字 inside a town area's name: the address again without them.
+  // 大字 or 字 inside a town area's name: what the address names without them as well.
   const std::string plain = WithoutAza(text);
-  if (found.empty() && plain.size() != text.size()) std::tie(found, visits) = Collect(plain);
+  if (plain.size() != text.size()) {
+    auto [plainFound, plainVisits] = Collect(plain);
+    plainFound.insert(plainFound.end(), found.begin(), found.end());
+    found = std::move(plainFound);
+    visits = std::move(plainVisits);
+  }
   if (found.empty() && visits.size() == 1) found = cities_[visits[0].first].notListed;
   std::stable_sort(found.begin(), found.end(),
                    [](const Entry& a, const Entry& b) { return a.number < b.number; });
