@@ -337,6 +337,8 @@ std::unique_ptr<ProgramFolder> TolerantData() {
   return std::make_unique<ProgramFolder>(std::initializer_list<test::PostalLine>{
       {"1830000", "東京都", "府中市", "以下に掲載がない場合"},
       {"1830023", "東京都", "府中市", "宮町"},
+      {"1830031", "東京都", "府中市", "八坂"},
+      {"1830032", "東京都", "府中市", "八坂菖蒲"},
       {"7260005", "広島県", "府中市", "府中町"},
       {"0010010", "北海道", "札幌市北区", "北十条西（１～４丁目）"},
       {"0600000", "北海道", "札幌市中央区", "以下に掲載がない場合"},
@@ -365,6 +367,10 @@ TEST(CheckRecordTolerant, OutcomesWithSuggestedCodes) {
       {MatchMode::All, {"0010010", "北区赤羽1"}, "北海道札幌市北区北十条西（１～４丁目）,住所アンマッチ！", "北海道札幌市北区北十条西（１～４丁目）,住所アンマッチ！,115-0045"},
       {MatchMode::All, {"7260005", "府中市宮町"}, "広島県府中市府中町,住所アンマッチ！", "広島県府中市府中町,住所アンマッチ！,183-0023"},
       {MatchMode::All, {"1830023", "広島県府中市府中町"}, "東京都府中市宮町,住所アンマッチ！", "東京都府中市宮町,住所アンマッチ！,726-0005"},
+      // a town area found by folding yields to a longer one of another code (八坂 in 八坂菖蒲)
+      {MatchMode::All, {"1830032", "府中市八阪菖蒲1"}, "東京都府中市八坂菖蒲,住所アンマッチ！", "東京都府中市八坂菖蒲,ＯＫ！,"},
+      {MatchMode::All, {"1830031", "府中市八阪菖蒲1"}, "東京都府中市八坂,住所アンマッチ！", "東京都府中市八坂,住所アンマッチ！,183-0032"},
+      {MatchMode::All, {"1830031", "府中市八阪1"}, "東京都府中市八坂,住所アンマッチ！", "東京都府中市八坂,ＯＫ！,"},
       // 一部を除きＯＫ！ and 住所変換エラー！ get suggestions too
       {MatchMode::All, {"183", "府中市宮町1"}, "？,住所変換エラー！", "？,住所変換エラー！,183-0023"},
       // the city's code for towns not listed is never suggested for a code of the city the
