@@ -231,6 +231,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
       town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
                               [](std::string_view name) { return FoldPlaceName(name); });
     level = TownLevel(folded_, places, town, unspecifiable);
+    if (level == 4 && !town.empty()) townPlace_ = TownPlace(folded_, places, town);
     if (level >= 3) break;
   }
   return level;
@@ -291,12 +292,17 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
     if (tolerant && level < 3) {
       FoldAddress(fields);
       folded = true;
+      townPlace_ = {std::string::npos, std::string::npos};
       level = TolerantLevel(start);
       // A town area found by folding may be the start of a longer one of another code (八坂 in
-      // 八坂菖蒲, once 阪 reads as 坂): the longest name the address holds decides.
-      if (level == 4 && run_->Suggestions().NamesOtherTowns(folded_, written_, code,
-                                                            suggestionScratch_))
-        level = 2;
+      // 八坂菖蒲, once 阪 reads as 坂): the longest town area starting there decides. It is looked
+      // up as if written right after the city.
+      if (level == 4 && townPlace_.first != std::string::npos) {
+        const auto [cityEnd, townAt] = townPlace_;
+        townProbe_.assign(folded_, 0, cityEnd).append(folded_, townAt);
+        if (run_->Suggestions().NamesOtherTowns(townProbe_, written_, code, suggestionScratch_))
+          level = 2;
+      }
     }
   }
   verdict_ = level == 4   ? Verdict::Ok

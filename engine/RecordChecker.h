@@ -115,6 +115,10 @@ class RecordChecker {
   Verdict verdict_ = Verdict::ConversionError;
   bool lacksOnlyThePrefecture_ = false;
   bool codeCityNamed_ = false;  // the tolerant match found the city of a candidate in the address
+  // Where the tolerant match found the town area (city end, town start), and the address with
+  // the town area moved right after the city, to look up the longest town area there.
+  std::pair<size_t, size_t> townPlace_{std::string::npos, std::string::npos};
+  std::string townProbe_;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
   FoldScratch foldScratch_;
   SuggestionIndex::Scratch suggestionScratch_;

@@ -377,7 +377,7 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
     uint32_t bestLength = 0;
     if (visit.group != nullptr)
       TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
-    if (best == nullptr) {
+    if (best == nullptr && !scratch.rightAfterCityOnly) {
       if (positions.empty())
         for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))
           positions.push_back({at, FirstCharKey(text, at)});
@@ -503,7 +503,9 @@ void SuggestionIndex::CollectCodes(std::string_view text, PrefectureNames::Writt
 
 bool SuggestionIndex::NamesOtherTowns(std::string_view text, PrefectureNames::Written written,
                                       std::string_view code, Scratch& scratch) const {
+  scratch.rightAfterCityOnly = true;
   SuggestedValues(text, written, scratch, UnlistedTowns::Withheld);
+  scratch.rightAfterCityOnly = false;
   if (scratch.values.empty()) return false;
   uint32_t value = 0;
   for (char c : code) value = value * 10 + static_cast<uint32_t>(c - '0');

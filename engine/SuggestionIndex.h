@@ -42,9 +42,9 @@ class SuggestionIndex {
                         std::string& out, Scratch& scratch,
                         UnlistedTowns unlisted = UnlistedTowns::Offered) const;
 
-  // Whether the address names town areas of which none has the code (seven digits): a town area
-  // longer than the one the tolerant match found in it (八坂菖蒲 where 八坂 was matched) or another
-  // one. False when it names none.
+  // Whether the town area written right after the city has none of the code (seven digits): a
+  // town area longer than the one the tolerant match found there (八坂菖蒲 where 八坂 was
+  // matched). False when no town area stands right after the city.
   bool NamesOtherTowns(std::string_view foldedAddress, PrefectureNames::Written written,
                        std::string_view code, Scratch& scratch) const;
 
@@ -213,6 +213,7 @@ class SuggestionIndex {
     std::vector<FormProbe> formProbes;
     std::vector<Position> positions;
     std::vector<TownProbe> townProbes;
+    bool rightAfterCityOnly = false;  // town areas right after the city only, none further on
   };
 };
 

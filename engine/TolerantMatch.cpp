@@ -173,6 +173,21 @@ CityPlaces FindCity(std::string_view text, PrefectureNames::Written written, siz
   return places;
 }
 
+std::pair<size_t, size_t> TownPlace(std::string_view text, const CityPlaces& places,
+                                    std::string_view town) {
+  for (size_t end : places.ends)
+    if (end != std::string_view::npos) {
+      const size_t at = FindAtCharStart(text, town, end);
+      if (at != std::string_view::npos) return {end, at};
+    }
+  for (size_t end : places.ends)
+    if (end != std::string_view::npos) {
+      const size_t at = FindTownWithAza(text, town, end);
+      if (at != std::string_view::npos) return {end, at};
+    }
+  return {std::string_view::npos, std::string_view::npos};
+}
+
 int TownLevel(std::string_view text, const CityPlaces& places, std::string_view town,
               bool unspecifiable) {
   if (!places.Found()) return places.levelWithout;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/OpenTable.h"
@@ -92,6 +93,10 @@ CityPlaces FindCity(std::string_view foldedAddress, PrefectureNames::Written wri
                     size_t prefecture, const CityForms& city, bool matchPrefecture);
 int TownLevel(std::string_view foldedAddress, const CityPlaces& places, std::string_view town,
               bool unspecifiable);
+// Where TownLevel found the town area (4 with a town area): the end of the city before it and
+// the town area's start; {npos, npos} when it did not.
+std::pair<size_t, size_t> TownPlace(std::string_view foldedAddress, const CityPlaces& places,
+                                    std::string_view town);
 
 // The folded address without the 大字 and 字 that addresses put inside town-area names (X町大字Y
 // for the postal data's X町Y): where its town area is found in no other way, the suggestions look
