@@ -14,6 +14,15 @@
 namespace norven {
 namespace {
 
+// Whether the character at `at` of a folded address may carry a town area's name on (a longer
+// name): not at the end, nor at a digit, which starts the block number.
+bool MayGoOnAsName(std::string_view folded, size_t at) {
+  if (at + 1 >= folded.size()) return false;
+  const auto lead = static_cast<unsigned char>(folded[at]);
+  const auto trail = static_cast<unsigned char>(folded[at + 1]);
+  return !(lead == 0x82 && trail >= 0x4F && trail <= 0x58);  // ０-９
+}
+
 constexpr size_t kCodeLength = 7;
 
 const std::string& ConversionErrorOutcome() {
@@ -231,7 +240,10 @@ int RecordChecker::TolerantLevel(int startLevel) {
       town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
                               [](std::string_view name) { return FoldPlaceName(name); });
     level = TownLevel(folded_, places, town, unspecifiable);
-    if (level == 4 && !town.empty()) townPlace_ = TownPlace(folded_, places, town);
+    if (level == 4 && !town.empty()) {
+      townPlace_ = TownPlace(folded_, places, town);
+      townLength_ = town.size();
+    }
     if (level >= 3) break;
   }
   return level;
@@ -297,7 +309,8 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
       // A town area found by folding may be the start of a longer one of another code (八坂 in
       // 八坂菖蒲, once 阪 reads as 坂): the longest town area starting there decides. It is looked
       // up as if written right after the city.
-      if (level == 4 && townPlace_.first != std::string::npos) {
+      if (level == 4 && townPlace_.first != std::string::npos &&
+          MayGoOnAsName(folded_, townPlace_.second + townLength_)) {
         const auto [cityEnd, townAt] = townPlace_;
         townProbe_.assign(folded_, 0, cityEnd).append(folded_, townAt);
         if (run_->Suggestions().NamesOtherTowns(townProbe_, written_, code, suggestionScratch_))

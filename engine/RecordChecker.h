@@ -118,6 +118,7 @@ class RecordChecker {
   // Where the tolerant match found the town area (city end, town start), and the address with
   // the town area moved right after the city, to look up the longest town area there.
   std::pair<size_t, size_t> townPlace_{std::string::npos, std::string::npos};
+  size_t townLength_ = 0;
   std::string townProbe_;
   std::string folded_;  // address fields 1-4 of the record, folded and joined
   FoldScratch foldScratch_;

@@ -434,8 +434,10 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
   CollectCodes(text, written, scratch);
   // 大字 or 字 inside a town area's name (X町大字Y for X町Y): the town areas found without them
   // too. Those found as written stay (万字 is part of some names).
-  const std::string plain = WithoutAza(text);
-  if (plain.size() != text.size()) {
+  static const std::string aza = Sjis("字");
+  const std::string plain =
+      FindAtCharStart(text, aza, 0) == std::string_view::npos ? std::string() : WithoutAza(text);
+  if (!plain.empty() && plain.size() != text.size()) {
     scratch.foundAsWritten.swap(found);
     CollectCodes(plain, prefectureNames_.AtStart(plain), scratch);
     found.insert(found.end(), scratch.foundAsWritten.begin(), scratch.foundAsWritten.end());

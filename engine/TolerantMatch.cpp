@@ -54,6 +54,7 @@ size_t FindTownWithAza(std::string_view text, std::string_view town, size_t from
 
 std::string WithoutAza(std::string_view text) {
   static const std::string oaza = Sjis("大字"), aza = Sjis("字");
+  if (FindAtCharStart(text, aza, 0) == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   for (size_t at = 0; at < text.size();) {
