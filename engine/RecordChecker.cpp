@@ -239,10 +239,13 @@ int RecordChecker::TolerantLevel(int startLevel) {
     if (places.Found() && !unspecifiable)
       town = foldedTowns_.Get(CutTown(c), nameHashes_[2 * c + 1],
                               [](std::string_view name) { return FoldPlaceName(name); });
-    level = TownLevel(folded_, places, town, unspecifiable);
-    if (level == 4 && !town.empty()) {
+    if (places.Found() && !unspecifiable && !town.empty()) {
+      // Where the town area stands, for the look-up of a longer one there (Check).
       townPlace_ = TownPlace(folded_, places, town);
       townLength_ = town.size();
+      level = townPlace_.first != std::string::npos ? 4 : 2;
+    } else {
+      level = TownLevel(folded_, places, town, unspecifiable);
     }
     if (level >= 3) break;
   }

@@ -193,14 +193,8 @@ int TownLevel(std::string_view text, const CityPlaces& places, std::string_view 
               bool unspecifiable) {
   if (!places.Found()) return places.levelWithout;
   if (unspecifiable) return 3;
-  for (size_t end : places.ends)
-    if (end != std::string_view::npos &&
-        (town.empty() || FindAtCharStart(text, town, end) != std::string_view::npos))
-      return 4;
-  for (size_t end : places.ends)
-    if (end != std::string_view::npos && FindTownWithAza(text, town, end) != std::string_view::npos)
-      return 4;
-  return 2;
+  if (town.empty()) return 4;
+  return TownPlace(text, places, town).first != std::string_view::npos ? 4 : 2;
 }
 
 }  // namespace norven
