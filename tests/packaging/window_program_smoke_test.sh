@@ -13,6 +13,9 @@ if [[ -z "${NORVEN_SMOKE_DISPLAY:-}" ]]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$0" "$@"
 fi
 zip=$1 kenall=$2 sample=$3 wine=$(readlink -f "$4") work=$5 pictures=$6
+# The program chooses its platform as a user's does: a test run's QT_* settings (the offscreen
+# platform of the window tests) must not reach it.
+unset QT_QPA_PLATFORM QT_QPA_FONTDIR QT_FORCE_STDERR_LOGGING
 rm -rf "$work"
 mkdir -p "$work/home" "$pictures"
 work=$(cd "$work" && pwd) pictures=$(cd "$pictures" && pwd)
