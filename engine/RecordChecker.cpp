@@ -6,6 +6,7 @@
 #include "platform/ShortText.h"
 #include "platform/SjisText.h"
 #include "engine/TextNormalisation.h"
+#include "engine/TownWrittenForms.h"
 #include "engine/Verdict.h"
 #include "platform/PlatformError.h"
 #include "platform/Sjis.h"
@@ -24,6 +25,11 @@ bool MayGoOnAsName(std::string_view folded, size_t at) {
 }
 
 constexpr size_t kCodeLength = 7;
+
+const std::string& CloseParenthesis() {
+  static const std::string text = Sjis("）");
+  return text;
+}
 
 const std::string& ConversionErrorOutcome() {
   static const std::string text = Sjis("？,") + VerdictText(Verdict::ConversionError);
@@ -48,12 +54,18 @@ void RecordChecker::AddCandidate(const std::string& prefecture, const Prefecture
     if (prefs_.size() != 1) {
       for (auto* list : {&prefs_, &cities_, &towns_}) list->resize(1);
       cutTowns_.resize(1);
+      buildingFloors_.resize(1);
     }
   } else {
     converted_.append(separator).append(prefecture);
     for (auto* list : {&prefs_, &cities_, &towns_}) list->emplace_back();
     cutTowns_.emplace_back();
+    buildingFloors_.emplace_back();
   }
+  buildingFloors_[i] = -1;
+  if (line.town.ends_with(CloseParenthesis()))
+    if (const std::optional<uint32_t> floor = BuildingFloor(line.town))
+      buildingFloors_[i] = static_cast<int32_t>(*floor);
   converted_.append(line.city);
   prefs_[i].assign(prefecture);
   cities_[i].assign(line.city);
@@ -244,6 +256,7 @@ int RecordChecker::TolerantLevel(int startLevel) {
       townPlace_ = TownPlace(folded_, places, town);
       townLength_ = town.size();
       level = townPlace_.first != std::string::npos ? 4 : 2;
+      if (level == 2 && WrittenByParts(folded_, places, town, buildingFloors_[c])) level = 4;
     } else {
       level = TownLevel(folded_, places, town, unspecifiable);
     }
@@ -316,9 +329,17 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
           MayGoOnAsName(folded_, townPlace_.second + townLength_)) {
         const auto [cityEnd, townAt] = townPlace_;
         townProbe_.assign(folded_, 0, cityEnd).append(folded_, townAt);
-        if (run_->Suggestions().NamesOtherTowns(townProbe_, written_, code, suggestionScratch_))
+        if (run_->Suggestions().TownRightAfterCity(townProbe_, written_, code,
+                                                   suggestionScratch_) ==
+            SuggestionIndex::TownFound::OfOtherCodes)
           level = 2;
       }
+      // The town area in a form the postal data does not write (中央 for 中央町, 北3西4 for 北３条西),
+      // which only one town area of the city can have: right after the city, with the code.
+      if (level == 2 && codeCityNamed_ &&
+          run_->Suggestions().TownRightAfterCity(folded_, written_, code, suggestionScratch_) ==
+              SuggestionIndex::TownFound::OfTheCode)
+        level = 4;
     }
   }
   verdict_ = level == 4   ? Verdict::Ok

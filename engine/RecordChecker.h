@@ -109,6 +109,8 @@ class RecordChecker {
   CheckRun* run_;
   std::vector<std::string> prefs_, cities_, towns_;
   std::vector<std::pair<uint32_t, uint32_t>> cutTowns_;  // CutTownName of towns_[i]: offset, length
+  // BuildingFloor of towns_[i] as read (the match cuts towns_[i]); -1 for no building's floor.
+  std::vector<int32_t> buildingFloors_;
   int candidateCount_ = 0;
   std::string converted_;
   std::string outcome_;

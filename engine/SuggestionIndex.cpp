@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 #include "engine/PlaceNameFolding.h"
+#include "engine/TownWrittenForms.h"
 #include "platform/ShortText.h"
 #include "platform/SjisText.h"
 #include "engine/TextNormalisation.h"
@@ -145,6 +147,39 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   AddCodeOnce(c.towns.back(), number);
 }
 
+void SuggestionIndex::AddWrittenForms(City& city) {
+  std::unordered_set<std::string_view> names;
+  for (const Town& town : city.towns) names.insert(town.name);
+  struct FormOf {
+    std::string form;
+    uint32_t town;
+  };
+  std::vector<FormOf> forms;
+  for (uint32_t t = 0; t < city.towns.size(); ++t)
+    for (std::string& form : WrittenTownForms(city.towns[t].name))
+      if (!names.contains(form)) forms.push_back({std::move(form), t});
+  std::stable_sort(forms.begin(), forms.end(),
+                   [](const FormOf& a, const FormOf& b) { return a.form < b.form; });
+  std::vector<Town> added;
+  for (size_t f = 0; f < forms.size();) {
+    size_t g = f + 1;
+    bool oneTown = true;  // the same name (a town of several lines): one town area
+    for (; g < forms.size() && forms[g].form == forms[f].form; ++g)
+      oneTown = oneTown && city.towns[forms[g].town].name == city.towns[forms[f].town].name;
+    if (oneTown) {
+      Town& town = added.emplace_back();
+      town.name = forms[f].form;
+      for (const Town& source : city.towns) {
+        if (source.name != city.towns[forms[f].town].name) continue;
+        AddCodeOnce(town, source.firstCode);
+        for (const Code& code : source.moreCodes) AddCodeOnce(town, code);
+      }
+    }
+    f = g;
+  }
+  for (Town& town : added) city.towns.push_back(std::move(town));
+}
+
 // A new number each time the code differs from the last line's, so that numbers follow the data.
 SuggestionIndex::Code SuggestionIndex::CodeOf(std::string_view code) {
   uint32_t value = 0;
@@ -213,6 +248,7 @@ void SuggestionIndex::Finish() {
   std::vector<Code> codes;  // of one town name
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
+    AddWrittenForms(city);
     CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
     for (const Town& town : city.towns)
       ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
@@ -503,15 +539,19 @@ void SuggestionIndex::CollectCodes(std::string_view text, PrefectureNames::Writt
   CollectTowns(text, scratch);
 }
 
-bool SuggestionIndex::NamesOtherTowns(std::string_view text, PrefectureNames::Written written,
-                                      std::string_view code, Scratch& scratch) const {
+SuggestionIndex::TownFound SuggestionIndex::TownRightAfterCity(std::string_view text,
+                                                                PrefectureNames::Written written,
+                                                                std::string_view code,
+                                                                Scratch& scratch) const {
   scratch.rightAfterCityOnly = true;
   SuggestedValues(text, written, scratch, UnlistedTowns::Withheld);
   scratch.rightAfterCityOnly = false;
-  if (scratch.values.empty()) return false;
+  if (scratch.values.empty()) return TownFound::None;
   uint32_t value = 0;
   for (char c : code) value = value * 10 + static_cast<uint32_t>(c - '0');
-  return std::find(scratch.values.begin(), scratch.values.end(), value) == scratch.values.end();
+  return std::find(scratch.values.begin(), scratch.values.end(), value) == scratch.values.end()
+             ? TownFound::OfOtherCodes
+             : TownFound::OfTheCode;
 }
 
 std::vector<std::string> SuggestionIndex::Suggest(std::string_view text) const {

@@ -42,11 +42,13 @@ class SuggestionIndex {
                         std::string& out, Scratch& scratch,
                         UnlistedTowns unlisted = UnlistedTowns::Offered) const;
 
-  // Whether the town area written right after the city has none of the code (seven digits): a
-  // town area longer than the one the tolerant match found there (八坂菖蒲 where 八坂 was
-  // matched). False when no town area stands right after the city.
-  bool NamesOtherTowns(std::string_view foldedAddress, PrefectureNames::Written written,
-                       std::string_view code, Scratch& scratch) const;
+  // The longest town area (by name or by another form that only it has, WrittenTownForms) that
+  // stands right after the city the address names, and whether it has the code (seven digits):
+  // a town area longer than the one the tolerant match found there (八坂菖蒲 where 八坂 was
+  // matched) has other codes; one written in another form may have the record's.
+  enum class TownFound { None, OfTheCode, OfOtherCodes };
+  TownFound TownRightAfterCity(std::string_view foldedAddress, PrefectureNames::Written written,
+                               std::string_view code, Scratch& scratch) const;
 
   const PrefectureNames& Prefectures() const { return prefectureNames_; }
   size_t LineCount() const { return lines_; }
@@ -126,6 +128,9 @@ class SuggestionIndex {
   std::string_view CodeText(uint32_t value, char (&digits)[7]) const;  // digits: room for it
   static TownView TownAt(const uint32_t* at);
   void AppendTown(std::string_view name, std::span<const Code> codes);
+  // The city's town areas' other written forms (WrittenTownForms) as towns of their own, each
+  // where one town area alone has it and no town area has it as its name.
+  static void AddWrittenForms(City& city);
   // A city found in the address, and where its name ends there; the rest is CollectTowns'.
   struct Visit {
     uint32_t city;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/PlaceNameFolding.h"
+#include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/ShortText.h"
 #include "platform/SjisText.h"
@@ -50,7 +51,63 @@ size_t FindTownWithAza(std::string_view text, std::string_view town, size_t from
   return std::string_view::npos;
 }
 
+// Whether a number in the range stands at `at` (a 番地, written in full-width digits once folded).
+bool NumberInRangeAt(std::string_view text, size_t at, const NumberAfterPlace& town) {
+  uint64_t value = 0;
+  size_t digits = 0;
+  for (; at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x82 &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x4F &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x58 && digits < 10;
+       at += 2, ++digits)
+    value = value * 10 + (static_cast<unsigned char>(text[at + 1]) - 0x4F);
+  return digits > 0 && value >= town.first && value <= town.last;
+}
+
+bool NumberAfterPlaceWritten(std::string_view text, const CityPlaces& places,
+                             const NumberAfterPlace& town) {
+  for (size_t end : places.ends) {
+    if (end == std::string_view::npos) continue;
+    // The place is a town area right after the city, or the city itself (境町 of 猿島郡境町).
+    if (StartsAt(text, end, town.place) && NumberInRangeAt(text, end + town.place.size(), town))
+      return true;
+    if (end >= town.place.size() &&
+        text.substr(end - town.place.size(), town.place.size()) == town.place &&
+        NumberInRangeAt(text, end, town))
+      return true;
+  }
+  return false;
+}
+
+// The building's town area split into the town before it and the building's name (of two
+// characters at least), each found after the city, the name after the town; then the floor.
+bool BuildingWritten(std::string_view text, const CityPlaces& places, std::string_view town,
+                     uint32_t floor) {
+  for (size_t split = CharLengthAt(town, 0); split + 4 <= town.size();
+       split += CharLengthAt(town, split)) {
+    const std::string_view base = town.substr(0, split), building = town.substr(split);
+    for (size_t end : places.ends) {
+      if (end == std::string_view::npos) continue;
+      const size_t at = FindAtCharStart(text, base, end);
+      if (at == std::string_view::npos) continue;
+      const size_t name = FindAtCharStart(text, building, at + base.size());
+      if (name == std::string_view::npos) continue;
+      const std::optional<uint32_t> written = WrittenFloor(text, name + building.size());
+      if (floor == 0 ? !written || *written == 0 : written == floor) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
+
+bool WrittenByParts(std::string_view text, const CityPlaces& places, std::string_view foldedTown,
+                    int32_t floor) {
+  if (floor >= 0)
+    return BuildingWritten(text, places, foldedTown, static_cast<uint32_t>(floor));
+  if (const auto numbered = ParseNumberAfterPlace(foldedTown))
+    return NumberAfterPlaceWritten(text, places, *numbered);
+  return false;
+}
 
 std::string WithoutAza(std::string_view text) {
   static const std::string oaza = Sjis("大字"), aza = Sjis("字");

@@ -98,6 +98,14 @@ int TownLevel(std::string_view foldedAddress, const CityPlaces& places, std::str
 std::pair<size_t, size_t> TownPlace(std::string_view foldedAddress, const CityPlaces& places,
                                     std::string_view town);
 
+// Whether the address writes a town area that the postal data names in a form no address has:
+// "X町の次に番地がくる場合" (a number in its range right after X, which may be the city itself), or
+// a high-rise building's floor (中央アエル（１１階）: the town 中央, after it the building アエル, and
+// the floor 11F / １１階 after that; for 地階・階層不明 a basement or no floor). foldedTown: the cut
+// name folded; floor: the town area's BuildingFloor, -1 when it is no building's floor.
+bool WrittenByParts(std::string_view foldedAddress, const CityPlaces& places,
+                    std::string_view foldedTown, int32_t floor);
+
 // The folded address without the 大字 and 字 that addresses put inside town-area names (X町大字Y
 // for the postal data's X町Y): where its town area is found in no other way, the suggestions look
 // for it here.

@@ -12,6 +12,7 @@
 #include "engine/SuggestionIndex.h"
 #include "engine/TextNormalisation.h"
 #include "engine/TolerantMatch.h"
+#include "engine/TownWrittenForms.h"
 #include "platform/CommaFields.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/SuggestionReference.h"
@@ -438,6 +439,142 @@ TEST(CheckRecordTolerant, MissingWorkFilesAreReported) {
   program.SetTolerant(true);
   EXPECT_EQ(U(program.CheckRecord(nullptr, Record("1830023", "府中市宮町"))), "例外発生！");
   ASSERT_EQ(sink.shown.size(), 1u);
+}
+
+TEST(TownWrittenForms, FormsOfATownArea) {
+  struct Case {
+    const char* town;
+    std::vector<const char*> forms;
+  };
+  const Case cases[] = {
+      {"中央町", {"中央", "中央丁"}},
+      {"栄町", {"栄丁"}},                      // a stem of one character is not a name
+      {"一番町", {"１番丁", "１－", "１ー"}},  // not 一番
+      {"一番丁", {"１番町"}},
+      {"北三条西", {"北３西"}},
+      {"平岸二条", {"平岸２－", "平岸２ー"}},
+      {"鍋島町八戸溝", {"鍋島８戸溝", "８戸溝"}},
+      {"大町東", {}},                          // one character after the 町
+      {"本町一丁目", {}},                      // a block number after it
+      {"上村下田", {"上下田", "下田"}},
+      {"宮", {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> forms;
+    for (const std::string& form : WrittenTownForms(FoldPlaceName(S(c.town))))
+      forms.push_back(U(form));
+    EXPECT_EQ(forms, std::vector<std::string>(c.forms.begin(), c.forms.end())) << c.town;
+  }
+}
+
+TEST(TownWrittenForms, NumbersAfterAPlaceAndFloors) {
+  struct Case {
+    const char* town;
+    bool parsed;
+    const char* place;
+    uint32_t first, last;
+  };
+  const Case numbered[] = {
+      {"境町の次に番地がくる場合", true, "境町", 0, UINT32_MAX},
+      {"琴平町の次に１～４２６番地がくる場合", true, "琴平町", 1, 426},
+      {"小菅村の次に６６４番地以降がくる場合", true, "小菅村", 664, UINT32_MAX},
+      {"境町", false, "", 0, 0},
+      {"の次に番地がくる場合", false, "", 0, 0},
+      {"琴平町の次に４２６～１番地がくる場合", false, "", 0, 0},
+  };
+  for (const auto& c : numbered) {
+    const std::string folded = FoldPlaceName(S(c.town));
+    const auto parsed = ParseNumberAfterPlace(folded);
+    ASSERT_EQ(parsed.has_value(), c.parsed) << c.town;
+    if (!parsed) continue;
+    EXPECT_EQ(U(std::string(parsed->place)), U(FoldPlaceName(S(c.place))));
+    EXPECT_EQ(parsed->first, c.first);
+    EXPECT_EQ(parsed->last, c.last);
+  }
+  EXPECT_EQ(BuildingFloor(S("中央アエル（１１階）")), 11u);
+  EXPECT_EQ(BuildingFloor(S("中央アエル（地階・階層不明）")), 0u);
+  EXPECT_EQ(BuildingFloor(S("中央（次のビルを除く）")), std::nullopt);
+  EXPECT_EQ(BuildingFloor(S("大通西（１～１９丁目）")), std::nullopt);
+  struct Written {
+    const char* address;
+    std::optional<uint32_t> floor;
+  };
+  const Written written[] = {
+      {"アエル11F", 11},      {"アエル１１階", 11}, {"アエル 11f", 11}, {"アエル地下1階", 0},
+      {"アエルB1F", 0},       {"アエル1201号", std::nullopt},         {"アエル", std::nullopt},
+      {"1-3-1アエル7階", 7},
+  };
+  for (const auto& w : written)
+    EXPECT_EQ(WrittenFloor(FoldPlaceName(S(w.address)), 0), w.floor) << w.address;
+}
+
+TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
+  ProgramFolder folder{
+      {"0600003", "北海道", "札幌市中央区", "北三条西（１～１９丁目）"},
+      {"0600004", "北海道", "札幌市中央区", "北三条東"},
+      {"0620932", "北海道", "札幌市豊平区", "平岸二条"},
+      {"0620933", "北海道", "札幌市豊平区", "平岸三条"},
+      {"0510011", "北海道", "室蘭市", "中央町"},
+      {"0510012", "北海道", "室蘭市", "中央通"},
+      {"0510013", "北海道", "室蘭市", "栄町"},
+      {"9800811", "宮城県", "仙台市青葉区", "一番町"},
+      {"9800021", "宮城県", "仙台市青葉区", "中央（次のビルを除く）"},
+      {"9806190", "宮城県", "仙台市青葉区", "中央アエル（地階・階層不明）"},
+      {"9806111", "宮城県", "仙台市青葉区", "中央アエル（１１階）"},
+      {"9806112", "宮城県", "仙台市青葉区", "中央アエル（１２階）"},
+      {"3060433", "茨城県", "猿島郡境町", "境町の次に番地がくる場合"},
+      {"7660002", "香川県", "仲多度郡琴平町", "琴平町の次に１～４２６番地がくる場合（川東）"},
+      {"7660001", "香川県", "仲多度郡琴平町", "琴平町の次に４２７番地以降がくる場合（川西）"},
+      {"8490932", "佐賀県", "佐賀市", "鍋島町八戸溝"},
+      {"8490935", "佐賀県", "佐賀市", "八戸溝"},
+      {"8490936", "佐賀県", "佐賀市", "鍋島町森田"},
+      {"8490937", "佐賀県", "佐賀市", "兵庫町森田"},  // 森田 alone names no one town
+  };
+  RecordingSink sink;
+  test::SingleRunProgram program(folder.path(), sink);
+  program.SetMatchModeOverride(MatchMode::All);
+  program.SetTolerant(true);
+  struct Case {
+    const char* code;
+    const char* address;
+    const char* verdictAndSuggestion;
+  };
+  const Case cases[] = {
+      // 条 and 番町 towns by their numbers, 町 and 丁 swapped, the final 町 left out
+      {"0600003", "札幌市中央区北3西4", "ＯＫ！,"},
+      {"0600004", "札幌市中央区北3西4", "住所アンマッチ！,060-0003"},
+      {"0620932", "北海道札幌市豊平区平岸2-5", "ＯＫ！,"},
+      {"0620933", "北海道札幌市豊平区平岸2-5", "住所アンマッチ！,062-0932"},
+      {"9800811", "仙台市青葉区一番丁1-1", "ＯＫ！,"},
+      {"9800811", "仙台市青葉区壱番町1-1", "ＯＫ！,"},
+      {"0510011", "室蘭市中央1-2", "ＯＫ！,"},
+      {"0510011", "室蘭市中央通1-2", "住所アンマッチ！,051-0012"},
+      {"0510013", "室蘭市栄1-2", "住所アンマッチ！,"},
+      // a leading old 町 left out, where only one town area can be meant
+      {"8490932", "佐賀市鍋島八戸溝123", "ＯＫ！,"},
+      {"8490932", "佐賀市八戸溝123", "住所アンマッチ！,849-0935"},
+      {"8490936", "佐賀市鍋島森田1", "ＯＫ！,"},
+      {"8490936", "佐賀市森田1", "住所アンマッチ！,"},
+      // a number right after the place, in its range
+      {"3060433", "茨城県猿島郡境町123", "ＯＫ！,"},
+      {"3060433", "茨城県境町大字長井戸1", "住所アンマッチ！,"},
+      {"7660002", "香川県琴平町100", "ＯＫ！,"},
+      {"7660002", "香川県琴平町500", "住所アンマッチ！,"},
+      {"7660001", "香川県琴平町500", "ＯＫ！,"},
+      // a building's floor after its 番地 and name (also in half-width kana)
+      {"9806112", "仙台市青葉区中央1-3-1 アエル12階", "ＯＫ！,"},
+      {"9806111", "仙台市青葉区中央1-3-1 ｱｴﾙ 11F", "ＯＫ！,"},
+      {"9806112", "仙台市青葉区中央1-3-1 ｱｴﾙ 11F", "住所アンマッチ！,980-0021"},
+      {"9806190", "仙台市青葉区中央1-3-1 アエル", "ＯＫ！,"},
+      {"9806190", "仙台市青葉区中央1-3-1 アエル地下1階", "ＯＫ！,"},
+      {"9806190", "仙台市青葉区中央1-3-1 アエル11階", "住所アンマッチ！,980-0021"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = U(program.CheckRecord(nullptr, Record(c.code, c.address)));
+    EXPECT_EQ(outcome.substr(outcome.find(',') + 1), c.verdictAndSuggestion)
+        << c.code << " " << c.address;
+  }
+  EXPECT_TRUE(sink.shown.empty());
 }
 
 // No two different town areas of one city, and no two cities of one prefecture, of the real postal

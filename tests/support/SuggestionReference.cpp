@@ -4,6 +4,7 @@
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
+#include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 
@@ -18,6 +19,34 @@ size_t Count(std::string_view text, std::string_view what) {
 }
 
 }  // namespace
+
+// The towns and their other written forms, each form that one town alone has and that is no
+// town's name.
+std::vector<SuggestionReference::Town> SuggestionReference::WithWrittenForms(
+    const std::vector<Town>& towns) {
+  std::vector<std::vector<std::string>> forms;
+  for (const Town& town : towns) forms.push_back(WrittenTownForms(town.name));
+  std::vector<Town> all = towns;
+  for (size_t t = 0; t < towns.size(); ++t)
+    for (const std::string& form : forms[t]) {
+      const auto named = [&](const Town& x) { return x.name == form; };
+      if (std::any_of(towns.begin(), towns.end(), named)) continue;
+      bool another = false;
+      for (size_t u = 0; u < towns.size() && !another; ++u)
+        another = towns[u].name != towns[t].name &&
+                  std::find(forms[u].begin(), forms[u].end(), form) != forms[u].end();
+      if (!another && std::none_of(all.begin(), all.end(), named))
+        all.push_back({form, towns[t].codes});
+    }
+  return all;
+}
+
+const std::vector<SuggestionReference::Town>& SuggestionReference::TownsWithForms(
+    size_t city) const {
+  if (withForms_.size() != cities_.size()) withForms_.assign(cities_.size(), {});
+  if (withForms_[city].empty()) withForms_[city] = WithWrittenForms(cities_[city].towns);
+  return withForms_[city];
+}
 
 void SuggestionReference::AddOnce(std::vector<Entry>& codes, const Entry& entry) {
   for (const Entry& e : codes)
@@ -50,6 +79,7 @@ void SuggestionReference::Add(std::string_view prefecture, std::string_view code
     cities_.push_back({pref, std::string(city), MakeCityForms(FoldPlaceName(city)), {}, {}});
     c = cities_.end() - 1;
   }
+  withForms_.clear();
   if (town == Sjis("以下に掲載がない場合")) {
     AddOnce(c->notListed, entry);
     return;
@@ -112,9 +142,10 @@ SuggestionReference::Collect(std::string_view text) const {
   std::vector<Entry> found;
   for (const auto& [c, end] : visits) {
     const City& city = cities_[c];
+    const std::vector<Town>& towns = TownsWithForms(c);
     const Town* best = nullptr;
     auto longest = [&](size_t at) {
-      for (const Town& town : city.towns)
+      for (const Town& town : towns)
         if (text.substr(at).starts_with(town.name) &&
             (best == nullptr || town.name.size() > best->name.size()))
           best = &town;

@@ -37,6 +37,9 @@ class SuggestionReference {
     std::vector<Entry> notListed;
   };
   static void AddOnce(std::vector<Entry>& codes, const Entry& entry);
+  static std::vector<Town> WithWrittenForms(const std::vector<Town>& towns);
+  // A city's towns with their written forms, worked out when first asked for.
+  const std::vector<Town>& TownsWithForms(size_t city) const;
   // The codes of the towns the address names, and the cities it starts with (city, end).
   std::pair<std::vector<Entry>, std::vector<std::pair<size_t, size_t>>> Collect(
       std::string_view foldedAddress) const;
@@ -46,6 +49,7 @@ class SuggestionReference {
   size_t numbers_ = 0;
   std::string lastCode_;
   bool continued_ = false;
+  mutable std::vector<std::vector<Town>> withForms_;  // by city; empty: not worked out yet
 };
 
 }  // namespace norven::test

@@ -1,0 +1,165 @@
+#include "engine/TownWrittenForms.h"
+
+#include <algorithm>
+
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+#include "platform/SjisText.h"
+
+namespace norven {
+namespace {
+
+// Where each character of a cp932 text starts, and its end.
+std::vector<size_t> CharStarts(std::string_view text) {
+  std::vector<size_t> starts;
+  for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at)) starts.push_back(at);
+  starts.push_back(text.size());
+  return starts;
+}
+
+bool IsWideDigitAt(std::string_view text, size_t at) {
+  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x82 &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x4F &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x58;
+}
+
+// The number of full-width digits at `at` (folded text writes every number so), and where they
+// end; nullopt when no digit stands there or the number is too long to be one of a place.
+std::optional<uint32_t> WideNumberAt(std::string_view text, size_t& at) {
+  uint32_t value = 0;
+  size_t digits = 0;
+  while (IsWideDigitAt(text, at)) {
+    if (++digits > 6) return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(static_cast<unsigned char>(text[at + 1]) - 0x4F);
+    at += 2;
+  }
+  if (digits == 0) return std::nullopt;
+  return value;
+}
+
+bool StartsAt(std::string_view text, size_t at, std::string_view piece) {
+  return at <= text.size() && text.substr(at).starts_with(piece);
+}
+
+}  // namespace
+
+std::vector<std::string> WrittenTownForms(std::string_view town) {
+  static const std::string machi = Sjis("町"), chou = Sjis("丁"), ban = Sjis("番"), jou = Sjis("条"),
+                           mura = Sjis("村");
+  static const std::string dashes[] = {Sjis("－"), Sjis("ー")};
+  const std::vector<size_t> at = CharStarts(town);
+  const size_t n = at.size() - 1;  // characters
+  auto piece = [&](size_t from, size_t to) { return town.substr(at[from], at[to] - at[from]); };
+  std::vector<std::string> forms;
+  auto add = [&](std::string form) {
+    if (CharStarts(form).size() - 1 >= 2 && form != town &&
+        std::find(forms.begin(), forms.end(), form) == forms.end())
+      forms.push_back(std::move(form));
+  };
+  if (n < 2) return forms;
+  const std::string_view last = piece(n - 1, n);
+  if (last == machi) {
+    const std::string_view before = piece(n - 2, n - 1);
+    if (n - 1 >= 2 && before != ban && !IsWideDigitAt(before, 0)) add(std::string(piece(0, n - 1)));
+    add(std::string(piece(0, n - 1)) + chou);
+  } else if (last == chou) {
+    add(std::string(piece(0, n - 1)) + machi);
+  }
+  // 北３条西 as 北３西; 平岸２条 as 平岸２－; 緑丘３番町 as 緑丘３－.
+  for (size_t i = 1; i < n; ++i) {
+    if (piece(i, i + 1) != jou || !IsWideDigitAt(town, at[i - 1])) continue;
+    if (i + 1 < n && !IsWideDigitAt(town, at[i + 1]))
+      add(std::string(piece(0, i)) + std::string(piece(i + 1, n)));
+    else if (i + 1 == n)
+      for (const std::string& dash : dashes) add(std::string(piece(0, i)) + dash);
+  }
+  if (n >= 3 && last == machi && piece(n - 2, n - 1) == ban && IsWideDigitAt(town, at[n - 3]))
+    for (const std::string& dash : dashes) add(std::string(piece(0, n - 2)) + dash);
+  // The old 町 or 村 in front: the first one that has a name before it and two characters after,
+  // not a block number (X町１丁目, X町３番; 鍋島町八戸溝, folded 鍋島町８戸溝, is a name).
+  static const std::string blocks[] = {Sjis("丁"), ban, jou, Sjis("線"), Sjis("号"), Sjis("地割")};
+  for (size_t i = 1; i + 2 < n; ++i) {
+    const std::string_view c = piece(i, i + 1);
+    if (c != machi && c != mura) continue;
+    size_t k = i + 1;
+    while (k < n && IsWideDigitAt(town, at[k])) ++k;
+    const bool blockNumber =
+        k > i + 1 && (k == n || std::any_of(std::begin(blocks), std::end(blocks),
+                                            [&](const std::string& b) {
+                                              return StartsAt(town, at[k], b);
+                                            }));
+    if (!blockNumber) {
+      add(std::string(piece(0, i)) + std::string(piece(i + 1, n)));
+      add(std::string(piece(i + 1, n)));
+    }
+    break;
+  }
+  return forms;
+}
+
+std::optional<NumberAfterPlace> ParseNumberAfterPlace(std::string_view town) {
+  static const std::string next = Sjis("ノ次に"), end = Sjis("ケくる場合"), banchi = Sjis("番地"),
+                           range = Sjis("～"), onwards = Sjis("番地以降");
+  if (!town.ends_with(end)) return std::nullopt;
+  const size_t split = FindAtCharStart(town, next, 0);
+  if (split == std::string_view::npos || split == 0) return std::nullopt;
+  NumberAfterPlace result;
+  result.place = town.substr(0, split);
+  const std::string_view middle =
+      town.substr(split + next.size(), town.size() - end.size() - split - next.size());
+  if (middle == banchi) return result;
+  size_t p = 0;
+  const std::optional<uint32_t> first = WideNumberAt(middle, p);
+  if (!first) return std::nullopt;
+  result.first = *first;
+  if (middle.substr(p) == onwards) return result;
+  if (!StartsAt(middle, p, range)) return std::nullopt;
+  p += range.size();
+  const std::optional<uint32_t> last = WideNumberAt(middle, p);
+  if (!last || middle.substr(p) != banchi || *last < *first) return std::nullopt;
+  result.last = *last;
+  return result;
+}
+
+std::optional<uint32_t> BuildingFloor(std::string_view town) {
+  static const std::string open = Sjis("（"), close = Sjis("）"), floor = Sjis("階"),
+                           unknown = Sjis("（地階・階層不明）");
+  if (!town.ends_with(close)) return std::nullopt;
+  if (town.ends_with(unknown)) return 0;
+  const size_t o = town.rfind(open);
+  if (o == std::string_view::npos) return std::nullopt;
+  const std::string_view inside = town.substr(o + open.size(), town.size() - o - open.size() -
+                                                                   close.size());
+  size_t p = 0;
+  const std::optional<uint32_t> number = WideNumberAt(inside, p);
+  if (!number || *number == 0 || inside.substr(p) != floor) return std::nullopt;
+  return number;
+}
+
+std::optional<uint32_t> WrittenFloor(std::string_view text, size_t from) {
+  static const std::string floor = Sjis("階"), upper = Sjis("Ｆ"), lower = Sjis("ｆ"),
+                           below = Sjis("地下"), basement[] = {Sjis("Ｂ"), Sjis("ｂ")};
+  for (size_t at = from; at < text.size();) {
+    if (!IsWideDigitAt(text, at)) {
+      at += CharLengthAt(text, at);
+      continue;
+    }
+    const size_t start = at;
+    const std::optional<uint32_t> number = WideNumberAt(text, at);
+    if (!number) {
+      while (IsWideDigitAt(text, at)) at += 2;
+      continue;
+    }
+    if (!StartsAt(text, at, floor) && !StartsAt(text, at, upper) && !StartsAt(text, at, lower))
+      continue;
+    const bool underground =
+        (start >= below.size() && text.substr(start - below.size(), below.size()) == below) ||
+        std::any_of(std::begin(basement), std::end(basement), [&](const std::string& b) {
+          return start >= b.size() && text.substr(start - b.size(), b.size()) == b;
+        });
+    return underground ? 0 : *number;
+  }
+  return std::nullopt;
+}
+
+}  // namespace norven

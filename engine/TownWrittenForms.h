@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace norven {
+
+// The other ways addresses write a town area of the postal data, from its cut and folded name
+// (FoldPlaceName), for the tolerant match. Each form may stand for the town only where no other
+// town area of its city has that name or form (the suggestion index drops the others):
+// - without its final 町 (中央町 as 中央), but not a stem of one character or ending in 番;
+// - 町 and 丁 swapped at the end (一番町 as 一番丁, and back);
+// - a 条 town's number forms: 北３条西 as 北３西 (北3西4), 平岸２条 as 平岸２－ (平岸2-5), and a
+//   番町 town's: 緑丘３番町 as 緑丘３－ (緑丘3-4), with － or ー;
+// - without a leading old 町 or 村 name (鍋島町八戸溝 as 鍋島八戸溝 and 八戸溝), when at least two
+//   characters follow it.
+std::vector<std::string> WrittenTownForms(std::string_view foldedTown);
+
+// A town area that the postal data names by what follows a place ("境町の次に番地がくる場合",
+// "琴平町の次に１～４２６番地がくる場合", "小菅村の次に６６４番地以降がくる場合"), folded: the place
+// (the city itself or a town area of it) and the range of the number written right after it.
+struct NumberAfterPlace {
+  std::string_view place;  // within the folded town
+  uint32_t first = 0, last = UINT32_MAX;
+};
+std::optional<NumberAfterPlace> ParseNumberAfterPlace(std::string_view foldedTown);
+
+// The floor of a high-rise building's town area, from its name in the postal data
+// ("中央アエル（１１階）", "中央アエル（地階・階層不明）"): a number, or 0 for the basements and
+// floors not known. nullopt for any other town area.
+std::optional<uint32_t> BuildingFloor(std::string_view town);
+
+// The floor written in a folded address from `from` on: 11F, １１Ｆ, 11階 as 11; 地下1階, B1, B1F as
+// 0 (a basement); nullopt when none is written.
+std::optional<uint32_t> WrittenFloor(std::string_view foldedAddress, size_t from);
+
+}  // namespace norven
