@@ -16,6 +16,7 @@ import csv
 import random
 import re
 import sys
+import unicodedata
 
 kenall, table_source, out_path = sys.argv[1:4]
 per_category = int(sys.argv[4]) if len(sys.argv) > 4 else 250
@@ -31,6 +32,8 @@ def cut(town):
 
 
 rows = []
+buildings = []  # (code, pref, city, cut name, floor: a number, 0 for 地階・階層不明)
+numbered = []   # (code, pref, city, place, first, last): towns named 「Pの次に…番地がくる場合」
 open_paren = False
 for r in csv.reader(open(kenall, encoding='cp932')):
     code, pref, city, town = r[2], r[6], r[7], r[8]
@@ -38,6 +41,14 @@ for r in csv.reader(open(kenall, encoding='cp932')):
     open_paren = (town.count('（') > town.count('）')) if not continuation else ('）' not in town)
     if continuation or town == NOT_LISTED:
         continue
+    m = re.fullmatch(r'(.+)（(?:([０-９]+)階|地階・階層不明)）', town)
+    if m:
+        buildings.append((code, pref, city, m.group(1), int(m.group(2)) if m.group(2) else 0))
+    m = re.fullmatch(r'(.+?)の次に(?:([０-９]+)～([０-９]+)番地|([０-９]+)番地以降|番地)がくる場合(?:（.*）)?', town)
+    if m:
+        first = int(m.group(2) or m.group(4) or 1)
+        last = int(m.group(3)) if m.group(3) else first + 999
+        numbered.append((code, pref, city, m.group(1), first, last))
     name = cut(town)
     if not name or '）' in name or '、' in name:
         continue
@@ -102,13 +113,48 @@ def full_width(text):
 
 
 categories = collections.OrderedDict()
+pools = {}  # category -> the rows it picks from, when not every town
 
 
-def category(name):
+def category(name, pool=None):
     def register(f):
         categories[name] = f
+        if pool is not None:
+            pools[name] = pool
         return f
     return register
+
+
+def numbered_block():
+    return rng.choice(['1-2-3', '１－２－３', '2丁目5-8', '3-14', '10番地'])
+
+
+HALF_KANA = {}
+for h in map(chr, range(0xFF66, 0xFF9E)):
+    HALF_KANA[unicodedata.normalize('NFKC', h)] = h
+    for mark in 'ﾞﾟ':
+        composed = unicodedata.normalize('NFKC', h + mark)
+        if len(composed) == 1:
+            HALF_KANA[composed] = h + mark
+HALF_KANA['ー'] = 'ｰ'
+
+
+def half_width_kana(text):
+    return ''.join(HALF_KANA.get(c, c) for c in text)
+
+
+def unambiguous(pref, city, town, form, _rule=None):
+    """Whether form names town alone in its city: no town of the city has it as its name, none
+    is written so by any of the rules below, and none has it as the old 町 or 村 in front."""
+    names = towns_of_city[(pref, city)]
+    return form not in names and all(
+        t == town or (form not in other_forms(t) and not t.startswith((form + '町', form + '村')))
+        for t in names)
+
+
+def other_forms(town):
+    return (without_final_machi(town) | chou_machi_swapped(town) | number_forms(town) |
+            leading_part_left_out(town))
 
 
 @category('ward-without-city')
@@ -200,6 +246,108 @@ def shared(code, pref, city, town):
     return name + town + block()
 
 
+def without_final_machi(town):
+    stem = town[:-1]
+    if town.endswith('町') and len(stem) >= 2 and not re.search('[番〇一二三四五六七八九十0-9０-９]$', stem):
+        return {stem}
+    return set()
+
+
+@category('town-without-final-machi')
+def final_machi(code, pref, city, town):
+    form = next(iter(without_final_machi(town)), None)
+    if not form or not unambiguous(pref, city, town, form, without_final_machi):
+        return None
+    return pref + city + form + numbered_block()
+
+
+def chou_machi_swapped(town):
+    if town.endswith('町'):
+        return {town[:-1] + '丁'}
+    if town.endswith('丁'):
+        return {town[:-1] + '町'}
+    return set()
+
+
+@category('chou-machi-swapped')
+def chou_machi(code, pref, city, town):
+    form = next(iter(chou_machi_swapped(town)), None)
+    if not form or not unambiguous(pref, city, town, form, chou_machi_swapped):
+        return None
+    if '番' in form and rng.random() < 0.5:  # 壱番丁 for 一番町
+        form = re.sub('[一二三](?=番)', lambda m: '壱弐参'['一二三'.index(m.group(0))], form)
+    return pref + city + form + numbered_block()
+
+
+def number_forms(town):
+    """北三条西 as 北3西, 平岸二条 as 平岸2-, 緑丘三番町 as 緑丘3-."""
+    forms = set()
+    m = re.fullmatch('(.*?[^〇一二三四五六七八九十])([〇一二三四五六七八九十]+)条(.*)', town)
+    if m and not re.match('[〇一二三四五六七八九十0-9０-９]', m.group(3)):
+        number = kanji_number(m.group(2))
+        forms.add(m.group(1) + number + (m.group(3) if m.group(3) else '-'))
+    m = re.fullmatch('(.*?[^〇一二三四五六七八九十])([〇一二三四五六七八九十]+)番町', town)
+    if m:
+        forms.add(m.group(1) + kanji_number(m.group(2)) + '-')
+    return forms
+
+
+@category('jou-and-banchou-numbers')
+def jou(code, pref, city, town):
+    forms = sorted(number_forms(town))
+    if not forms:
+        return None
+    form = rng.choice(forms)
+    if not unambiguous(pref, city, town, form, number_forms):
+        return None
+    return pref + city + form + rng.choice(['4', '4-1', '5-12-3'] if not form.endswith('-') else ['5', '5-1-2', '12-3'])
+
+
+def leading_part_left_out(town):
+    """鍋島町八戸溝 as 鍋島八戸溝 and 八戸溝: the old 町 or 村 KEN_ALL writes in front."""
+    for i, c in enumerate(town):
+        if c in '町村' and 0 < i < len(town) - 2:
+            rest = town[i + 1:]
+            if re.match('[〇一二三四五六七八九十0-9０-９]+(丁|番|条|線|号|地割|$)', rest):
+                return set()
+            return {town[:i] + rest, rest}
+    return set()
+
+
+@category('leading-part-left-out')
+def leading(code, pref, city, town):
+    forms = sorted(leading_part_left_out(town))
+    if not forms:
+        return None
+    form = rng.choice(forms)
+    if not unambiguous(pref, city, town, form, leading_part_left_out):
+        return None
+    return pref + city + form + numbered_block()
+
+
+@category('number-after-place', pool=numbered)
+def number_after(code, pref, city, place, first, last):
+    number = rng.randint(first, min(last, first + 500))
+    return (pref + city + ('' if city.endswith(place) else place) + str(number) +
+            rng.choice(['', '番地', '-1']), {code})
+
+
+@category('building-floor', pool=buildings)
+def building(code, pref, city, name, floor):
+    bases = [t for t in towns_of_city[(pref, city)] if name.startswith(t) and len(t) < len(name) - 1]
+    if not bases:
+        return None
+    base = max(bases, key=len)
+    house = re.sub('（.*?）', '', name[len(base):])
+    if not house:
+        return None
+    if rng.random() < 0.3:
+        house = half_width_kana(house)
+    floors = ['', '地下1階', 'B1F'] if floor == 0 else ['%dF' % floor, '%d階' % floor, full_width('%d階' % floor)]
+    return (pref + city + base + numbered_block() + rng.choice(['', ' ', '　']) + house + rng.choice(floors),
+            {code})
+
+
 # Where the same written name stands for another place.
 by_written = collections.defaultdict(set)  # written city form -> cities (pref, city)
 cities = set()
@@ -214,9 +362,14 @@ for pref, city in cities:
         by_written[city.split('郡', 1)[1]].add((pref, city))
 rows_of_city = collections.defaultdict(list)
 towns_of_code = collections.defaultdict(set)  # a code can stand for several towns of a city
+towns_of_city = collections.defaultdict(set)
 for row in rows:
     rows_of_city[(row[1], row[2])].append(row)
     towns_of_code[(row[1], row[2], row[0])].add(row[3])
+    towns_of_city[(row[1], row[2])].add(row[3])
+floors_of = collections.defaultdict(set)  # a building's codes by floor
+for code, pref, city, name, floor in buildings:
+    floors_of[(pref, city, name)].add(code)
 cities_of_pref = collections.defaultdict(list)
 for pref, city in sorted(cities):
     cities_of_pref[pref].append(city)
@@ -238,14 +391,20 @@ with open(out_path, 'w', encoding='cp932', newline='') as out:
         tries = 0
         while made < per_category and tries < per_category * 200:
             tries += 1
-            code, pref, city, town = rng.choice(rows)
+            row = rng.choice(pools.get(cat, rows))
+            code, pref, city, town = row[:4]
             try:
-                address = make(code, pref, city, town)
+                address = make(*row)
+                if isinstance(address, tuple):
+                    address, right_codes = address
+                else:
+                    right_codes = codes_of[(pref, city, town)]
+                address and address.encode('cp932')
             except UnicodeEncodeError:
                 continue
             if not address:
                 continue
-            right = '/'.join(sorted(codes_of[(pref, city, town)]))
+            right = '/'.join(sorted(right_codes))
             w.writerow(['correct:' + cat, right, code, address])
             # Another city of the same prefecture.
             others = [c for c in cities_of_pref[pref] if c != city]
@@ -257,6 +416,8 @@ with open(out_path, 'w', encoding='cp932', newline='') as out:
             neighbours = [r for r in rows_of_city[(pref, city)]
                           if r[0] not in right.split('/') and
                           not any(t in address for t in towns_of_code[(pref, city, r[0])])]
+            if cat == 'building-floor':  # another floor of the same building
+                neighbours = [(c,) for c in sorted(floors_of[(pref, city, town)]) if c != code]
             if neighbours:
                 w.writerow(['wrong-town:' + cat, right, rng.choice(neighbours)[0], address])
             # A namesake: the written city or ward name elsewhere.

@@ -265,6 +265,18 @@ int RecordChecker::TolerantLevel(int startLevel) {
   return level;
 }
 
+// A high-rise building has a code for each floor, and the postal data's town area names the
+// building: where the address writes the town area so (中央アエル１２階), the floor written after it
+// must be the code's. A code's lines are all of one floor.
+bool RecordChecker::FloorAgrees() {
+  const int32_t floor = buildingFloors_[0];
+  const std::string town = FoldPlaceName(CutTown(0));
+  const size_t at = FindAtCharStart(folded_, town, 0);
+  if (at == std::string::npos) return true;  // matched by its parts, floor and all
+  const std::optional<uint32_t> written = WrittenFloor(folded_, at + town.size());
+  return !written || *written == static_cast<uint32_t>(floor);
+}
+
 void RecordChecker::AppendSuggestedCodes(SuggestionIndex::UnlistedTowns unlisted) {
   run_->Suggestions().AppendSuggestion(folded_, written_, outcome_, suggestionScratch_, unlisted);
 }
@@ -341,6 +353,11 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
               SuggestionIndex::TownFound::OfTheCode)
         level = 4;
     }
+  }
+  if (tolerant && level == 4 && buildingFloors_[0] >= 0) {
+    if (!folded) FoldAddress(fields);
+    folded = true;
+    if (!FloorAgrees()) level = 2;
   }
   verdict_ = level == 4   ? Verdict::Ok
              : level == 3 ? Verdict::PartlyOk

@@ -102,6 +102,8 @@ class RecordChecker {
   }
   // unlisted: whether the city's code for towns not listed may be suggested (not when the
   // record's own code belongs to the city the address names: see SuggestionIndex::UnlistedTowns).
+  // Whether the floor written after a building's town area is its code's (true for no building).
+  bool FloorAgrees();
   void AppendSuggestedCodes(SuggestionIndex::UnlistedTowns unlisted);
   // The address fields (widened) against the candidates: see LastLacksOnlyThePrefecture.
   bool LacksOnlyThePrefecture();

@@ -155,9 +155,20 @@ void SuggestionIndex::AddWrittenForms(City& city) {
     uint32_t town;
   };
   std::vector<FormOf> forms;
+  static const std::string machi = Sjis("町"), mura = Sjis("村");
+  // Whether another town area's name starts with the form as its old 町 or 村.
+  auto oldNameOfOthers = [&](const std::string& form, std::string_view source) {
+    for (const std::string* suffix : {&machi, &mura}) {
+      const std::string old = form + *suffix;
+      for (const Town& other : city.towns)
+        if (other.name != source && other.name.starts_with(old)) return true;
+    }
+    return false;
+  };
   for (uint32_t t = 0; t < city.towns.size(); ++t)
     for (std::string& form : WrittenTownForms(city.towns[t].name))
-      if (!names.contains(form)) forms.push_back({std::move(form), t});
+      if (!names.contains(form) && !oldNameOfOthers(form, city.towns[t].name))
+        forms.push_back({std::move(form), t});
   std::stable_sort(forms.begin(), forms.end(),
                    [](const FormOf& a, const FormOf& b) { return a.form < b.form; });
   std::vector<Town> added;

@@ -65,15 +65,22 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   } else if (last == chou) {
     add(std::string(piece(0, n - 1)) + machi);
   }
-  // 北３条西 as 北３西; 平岸２条 as 平岸２－; 緑丘３番町 as 緑丘３－.
+  // 北３条西 as 北３西; 平岸２条 as 平岸２－; 緑丘３番町 as 緑丘３－. A name must stand before the
+  // number (１１番町 as １１－ would be any block number).
+  auto namedNumberBefore = [&](size_t i) {
+    if (i == 0 || !IsWideDigitAt(town, at[i - 1])) return false;
+    size_t k = i - 1;
+    while (k > 0 && IsWideDigitAt(town, at[k - 1])) --k;
+    return k > 0;
+  };
   for (size_t i = 1; i < n; ++i) {
-    if (piece(i, i + 1) != jou || !IsWideDigitAt(town, at[i - 1])) continue;
+    if (piece(i, i + 1) != jou || !namedNumberBefore(i)) continue;
     if (i + 1 < n && !IsWideDigitAt(town, at[i + 1]))
       add(std::string(piece(0, i)) + std::string(piece(i + 1, n)));
     else if (i + 1 == n)
       for (const std::string& dash : dashes) add(std::string(piece(0, i)) + dash);
   }
-  if (n >= 3 && last == machi && piece(n - 2, n - 1) == ban && IsWideDigitAt(town, at[n - 3]))
+  if (n >= 3 && last == machi && piece(n - 2, n - 1) == ban && namedNumberBefore(n - 2))
     for (const std::string& dash : dashes) add(std::string(piece(0, n - 2)) + dash);
   // The old 町 or 村 in front: the first one that has a name before it and two characters after,
   // not a block number (X町１丁目, X町３番; 鍋島町八戸溝, folded 鍋島町８戸溝, is a name).
@@ -152,10 +159,12 @@ std::optional<uint32_t> WrittenFloor(std::string_view text, size_t from) {
     }
     if (!StartsAt(text, at, floor) && !StartsAt(text, at, upper) && !StartsAt(text, at, lower))
       continue;
+    // 地下 or B written after `from` (クイーンズタワーＢ１５階 is the 15th floor of the tower B).
     const bool underground =
-        (start >= below.size() && text.substr(start - below.size(), below.size()) == below) ||
+        (start >= from + below.size() &&
+         text.substr(start - below.size(), below.size()) == below) ||
         std::any_of(std::begin(basement), std::end(basement), [&](const std::string& b) {
-          return start >= b.size() && text.substr(start - b.size(), b.size()) == b;
+          return start >= from + b.size() && text.substr(start - b.size(), b.size()) == b;
         });
     return underground ? 0 : *number;
   }

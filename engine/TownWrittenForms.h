@@ -10,11 +10,13 @@ namespace norven {
 
 // The other ways addresses write a town area of the postal data, from its cut and folded name
 // (FoldPlaceName), for the tolerant match. Each form may stand for the town only where no other
-// town area of its city has that name or form (the suggestion index drops the others):
+// town area of its city has that name or form, nor starts with it and 町 or 村 (東城 for 東城町東城
+// is also the old 町 of 東城町小奴可): the suggestion index drops the others.
 // - without its final 町 (中央町 as 中央), but not a stem of one character or ending in 番;
 // - 町 and 丁 swapped at the end (一番町 as 一番丁, and back);
 // - a 条 town's number forms: 北３条西 as 北３西 (北3西4), 平岸２条 as 平岸２－ (平岸2-5), and a
-//   番町 town's: 緑丘３番町 as 緑丘３－ (緑丘3-4), with － or ー;
+//   番町 town's: 緑丘３番町 as 緑丘３－ (緑丘3-4), with － or ー, where a name stands before the
+//   number;
 // - without a leading old 町 or 村 name (鍋島町八戸溝 as 鍋島八戸溝 and 八戸溝), when at least two
 //   characters follow it.
 std::vector<std::string> WrittenTownForms(std::string_view foldedTown);
@@ -33,8 +35,8 @@ std::optional<NumberAfterPlace> ParseNumberAfterPlace(std::string_view foldedTow
 // floors not known. nullopt for any other town area.
 std::optional<uint32_t> BuildingFloor(std::string_view town);
 
-// The floor written in a folded address from `from` on: 11F, １１Ｆ, 11階 as 11; 地下1階, B1, B1F as
-// 0 (a basement); nullopt when none is written.
+// The first floor written in a folded address from `from` on: 11F, １１Ｆ, 11階 as 11; 地下1階, B1F,
+// B1階 as 0 (a basement); nullopt when none is written.
 std::optional<uint32_t> WrittenFloor(std::string_view foldedAddress, size_t from);
 
 }  // namespace norven

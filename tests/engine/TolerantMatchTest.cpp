@@ -449,7 +449,9 @@ TEST(TownWrittenForms, FormsOfATownArea) {
   const Case cases[] = {
       {"中央町", {"中央", "中央丁"}},
       {"栄町", {"栄丁"}},                      // a stem of one character is not a name
-      {"一番町", {"１番丁", "１－", "１ー"}},  // not 一番
+      {"一番町", {"１番丁"}},  // not 一番, nor １－: a number alone is any block number
+      {"緑丘三番町", {"緑丘３番丁", "緑丘３－", "緑丘３ー"}},
+      {"一条", {}},
       {"一番丁", {"１番町"}},
       {"北三条西", {"北３西"}},
       {"平岸二条", {"平岸２－", "平岸２ー"}},

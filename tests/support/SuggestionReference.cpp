@@ -31,6 +31,11 @@ std::vector<SuggestionReference::Town> SuggestionReference::WithWrittenForms(
     for (const std::string& form : forms[t]) {
       const auto named = [&](const Town& x) { return x.name == form; };
       if (std::any_of(towns.begin(), towns.end(), named)) continue;
+      const auto oldName = [&](const Town& x) {
+        return x.name != towns[t].name &&
+               (x.name.starts_with(form + Sjis("町")) || x.name.starts_with(form + Sjis("村")));
+      };
+      if (std::any_of(towns.begin(), towns.end(), oldName)) continue;
       bool another = false;
       for (size_t u = 0; u < towns.size() && !another; ++u)
         another = towns[u].name != towns[t].name &&
