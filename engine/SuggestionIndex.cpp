@@ -141,6 +141,9 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   scratch_.clear();
   AppendFoldedPlaceName(CutTownNameView(town), scratch_, foldScratch_);
   if (scratch_.empty()) return;
+  if (const std::optional<uint32_t> floor = BuildingFloor(town))
+    c.floors.push_back({scratch_, *floor, number});
+  if (ParseNumberAfterPlace(scratch_)) numbered_.push_back({lastCity_, scratch_, number});
   // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
   // by Finish.
   if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.emplace_back().name = scratch_;
@@ -189,6 +192,45 @@ void SuggestionIndex::AddWrittenForms(City& city) {
     f = g;
   }
   for (Town& town : added) city.towns.push_back(std::move(town));
+}
+
+void SuggestionIndex::AddBuildings(City& city) {
+  for (Floor& floor : city.floors) {
+    // The building's town area: the longest that its name starts with, two characters left.
+    const Town* base = nullptr;
+    for (const Town& town : city.towns)
+      if (floor.name.size() >= town.name.size() + 4 && floor.name.starts_with(town.name) &&
+          (base == nullptr || town.name.size() > base->name.size()))
+        base = &town;
+    if (base == nullptr) continue;
+    const std::string_view house = std::string_view(floor.name).substr(base->name.size());
+    auto same = [&](const Building& b) { return b.town == base->name && b.house == house; };
+    auto it = std::find_if(buildings_.begin() + cityBuildings_.back().begin, buildings_.end(), same);
+    if (it == buildings_.end()) {
+      buildings_.push_back({base->name, std::string(house), {}});
+      it = buildings_.end() - 1;
+    }
+    it->floors.emplace_back(floor.floor, floor.code);
+  }
+  city.floors = std::vector<Floor>();
+}
+
+void SuggestionIndex::BuildingCodes(std::string_view text, Scratch& scratch) const {
+  std::vector<Code>& codes = scratch.buildingCodes;
+  codes.clear();
+  for (const Visit& visit : scratch.visits) {
+    const auto [begin, count] = cityBuildings_[visit.city];
+    for (uint32_t b = begin; b < begin + count; ++b) {
+      const Building& building = buildings_[b];
+      const size_t town = FindAtCharStart(text, building.town, visit.end);
+      if (town == std::string_view::npos) continue;
+      const size_t house = FindAtCharStart(text, building.house, town + building.town.size());
+      if (house == std::string_view::npos) continue;
+      const std::optional<uint32_t> written = WrittenFloor(text, house + building.house.size());
+      for (const auto& [floor, code] : building.floors)
+        if (floor == written.value_or(0)) codes.push_back(code);
+    }
+  }
 }
 
 // A new number each time the code differs from the last line's, so that numbers follow the data.
@@ -259,6 +301,10 @@ void SuggestionIndex::Finish() {
   std::vector<Code> codes;  // of one town name
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
+    cityBuildings_.push_back({static_cast<uint32_t>(buildings_.size()), 0});
+    AddBuildings(city);  // on the towns' names as in the data
+    cityBuildings_.back().count =
+        static_cast<uint32_t>(buildings_.size()) - cityBuildings_.back().begin;
     AddWrittenForms(city);
     CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
     for (const Town& town : city.towns)
@@ -484,11 +530,22 @@ void SuggestionIndex::SuggestedValues(std::string_view text, PrefectureNames::Wr
   static const std::string aza = Sjis("字");
   const std::string plain =
       FindAtCharStart(text, aza, 0) == std::string_view::npos ? std::string() : WithoutAza(text);
+  std::string_view visited = text;  // the text whose cities are in visits
   if (!plain.empty() && plain.size() != text.size()) {
     scratch.foundAsWritten.swap(found);
     CollectCodes(plain, prefectureNames_.AtStart(plain), scratch);
     found.insert(found.end(), scratch.foundAsWritten.begin(), scratch.foundAsWritten.end());
+    visited = plain;
   }
+  // A building named after its town area (中央１－３－１アエル１２階): the code of its floor.
+  BuildingCodes(visited, scratch);
+  if (!scratch.buildingCodes.empty()) found.swap(scratch.buildingCodes);
+  // A town area named by the number after a place (境町の次に番地がくる場合).
+  for (const Numbered& numbered : numbered_)
+    for (const Visit& visit : visits)
+      if (visit.city == numbered.city &&
+          NumberAfterPlaceAt(visited, visit.end, *ParseNumberAfterPlace(numbered.town)))
+        found.push_back(numbered.code);
   if (found.empty() && visits.size() == 1 && unlisted == UnlistedTowns::Offered) {
     const NotListed& notListed = cityNotListed_[visits[0].city];
     found.assign(notListed_.begin() + notListed.begin,

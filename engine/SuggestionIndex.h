@@ -110,11 +110,20 @@ class SuggestionIndex {
     uint32_t codeCount;
     const uint32_t* next;
   };
+  // A floor of a building: the building's town area (中央アエル), cut and folded, its floor
+  // (BuildingFloor), its code.
+  struct Floor {
+    std::string name;
+    uint32_t floor;
+    Code code;
+  };
   struct City {
     size_t prefecture;
     std::string raw;  // as in the data
     CityForms forms;
     std::vector<Town> towns;  // while the index is made; then in townBlocks_
+    // A high-rise building's floors, while the index is made; then in buildings_.
+    std::vector<Floor> floors;
     std::vector<Code> notListedCodes;
   };
   struct Hash {
@@ -122,6 +131,16 @@ class SuggestionIndex {
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
   };
 
+  // A building of a city: the town area it stands in (中央), its name after it (アエル), and the
+  // codes of its floors.
+  struct Building {
+    std::string town, house;
+    std::vector<std::pair<uint32_t, Code>> floors;
+  };
+  void AddBuildings(City& city);
+  // The codes of the floors written after a building the address names after its town area, in
+  // scratch.buildingCodes.
+  void BuildingCodes(std::string_view text, Scratch& scratch) const;
   static void AddCodeOnce(std::vector<Code>& codes, Code code);
   static void AddCodeOnce(Town& town, Code code);
   Code CodeOf(std::string_view code);
@@ -197,6 +216,18 @@ class SuggestionIndex {
   };
   std::vector<NotListed> cityNotListed_;
   std::vector<Code> notListed_;
+  std::vector<Building> buildings_;
+  // The town areas named by the number after a place (ParseNumberAfterPlace): a few in the data.
+  struct Numbered {
+    uint32_t city;
+    std::string town;  // cut and folded
+    Code code;
+  };
+  std::vector<Numbered> numbered_;
+  struct BuildingRange {
+    uint32_t begin, count;  // in buildings_
+  };
+  std::vector<BuildingRange> cityBuildings_;  // by city
   std::vector<std::string> oddCodes_;
   std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> oddCodeValues_;
   uint32_t codeNumbers_ = 0;             // given so far (CodeOf)
@@ -213,6 +244,7 @@ class SuggestionIndex {
   struct Scratch {
     std::vector<Code> found;
     std::vector<Code> foundAsWritten;  // with 大字/字 as written, beside those found without
+    std::vector<Code> buildingCodes;
     std::vector<Visit> visits;  // the cities found, each once, and where they end
     std::vector<uint32_t> values;
     std::vector<FormProbe> formProbes;

@@ -65,16 +65,8 @@ bool NumberInRangeAt(std::string_view text, size_t at, const NumberAfterPlace& t
 
 bool NumberAfterPlaceWritten(std::string_view text, const CityPlaces& places,
                              const NumberAfterPlace& town) {
-  for (size_t end : places.ends) {
-    if (end == std::string_view::npos) continue;
-    // The place is a town area right after the city, or the city itself (境町 of 猿島郡境町).
-    if (StartsAt(text, end, town.place) && NumberInRangeAt(text, end + town.place.size(), town))
-      return true;
-    if (end >= town.place.size() &&
-        text.substr(end - town.place.size(), town.place.size()) == town.place &&
-        NumberInRangeAt(text, end, town))
-      return true;
-  }
+  for (size_t end : places.ends)
+    if (end != std::string_view::npos && NumberAfterPlaceAt(text, end, town)) return true;
   return false;
 }
 
@@ -99,6 +91,16 @@ bool BuildingWritten(std::string_view text, const CityPlaces& places, std::strin
 }
 
 }  // namespace
+
+bool NumberAfterPlaceAt(std::string_view text, size_t cityEnd, const NumberAfterPlace& town) {
+  // The place is a town area right after the city, or the city itself (境町 of 猿島郡境町).
+  if (StartsAt(text, cityEnd, town.place) &&
+      NumberInRangeAt(text, cityEnd + town.place.size(), town))
+    return true;
+  return cityEnd >= town.place.size() &&
+         text.substr(cityEnd - town.place.size(), town.place.size()) == town.place &&
+         NumberInRangeAt(text, cityEnd, town);
+}
 
 bool WrittenByParts(std::string_view text, const CityPlaces& places, std::string_view foldedTown,
                     int32_t floor) {

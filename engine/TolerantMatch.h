@@ -106,6 +106,12 @@ std::pair<size_t, size_t> TownPlace(std::string_view foldedAddress, const CityPl
 bool WrittenByParts(std::string_view foldedAddress, const CityPlaces& places,
                     std::string_view foldedTown, int32_t floor);
 
+// Whether a number in the town area's range is written right after its place, the city ending
+// at cityEnd of the folded address (the place may be the city itself).
+struct NumberAfterPlace;
+bool NumberAfterPlaceAt(std::string_view foldedAddress, size_t cityEnd,
+                        const NumberAfterPlace& town);
+
 // The folded address without the 大字 and 字 that addresses put inside town-area names (X町大字Y
 // for the postal data's X町Y): where its town area is found in no other way, the suggestions look
 // for it here.

@@ -7,6 +7,7 @@
 #include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
+#include "platform/SjisText.h"
 
 namespace norven::test {
 namespace {
@@ -91,6 +92,8 @@ void SuggestionReference::Add(std::string_view prefecture, std::string_view code
   }
   const std::string name = FoldPlaceName(CutTownNameView(town));
   if (name.empty()) return;
+  if (const auto floor = BuildingFloor(town)) c->floors.push_back({name, *floor, entry});
+  if (ParseNumberAfterPlace(name)) c->numbered.emplace_back(name, entry);
   auto t = std::find_if(c->towns.begin(), c->towns.end(),
                         [&](const Town& x) { return x.name == name; });
   if (t == c->towns.end()) {
@@ -104,12 +107,37 @@ std::vector<std::string> SuggestionReference::Suggest(std::string_view text) con
   auto [found, visits] = Collect(text);
   // 大字 or 字 inside a town area's name: what the address names without them as well.
   const std::string plain = WithoutAza(text);
+  std::string_view visited = text;
   if (plain.size() != text.size()) {
     auto [plainFound, plainVisits] = Collect(plain);
     plainFound.insert(plainFound.end(), found.begin(), found.end());
     found = std::move(plainFound);
     visits = std::move(plainVisits);
+    visited = plain;
   }
+  // A building written after its town area (the longest town its name starts with, two
+  // characters left), and the floor after it: that floor's codes alone.
+  std::vector<Entry> floors;
+  for (const auto& [c, end] : visits)
+    for (const Floor& floor : cities_[c].floors) {
+      const Town* base = nullptr;
+      for (const Town& town : cities_[c].towns)
+        if (floor.name.size() >= town.name.size() + 4 && floor.name.starts_with(town.name) &&
+            (base == nullptr || town.name.size() > base->name.size()))
+          base = &town;
+      if (base == nullptr) continue;
+      const std::string house = floor.name.substr(base->name.size());
+      const size_t at = FindAtCharStart(visited, base->name, end);
+      if (at == std::string_view::npos) continue;
+      const size_t name = FindAtCharStart(visited, house, at + base->name.size());
+      if (name != std::string_view::npos &&
+          WrittenFloor(visited, name + house.size()).value_or(0) == floor.floor)
+        floors.push_back(floor.code);
+    }
+  if (!floors.empty()) found = floors;
+  for (const auto& [c, end] : visits)
+    for (const auto& [town, entry] : cities_[c].numbered)
+      if (NumberAfterPlaceAt(visited, end, *ParseNumberAfterPlace(town))) found.push_back(entry);
   if (found.empty() && visits.size() == 1) found = cities_[visits[0].first].notListed;
   std::stable_sort(found.begin(), found.end(),
                    [](const Entry& a, const Entry& b) { return a.number < b.number; });

@@ -29,12 +29,19 @@ class SuggestionReference {
     std::string name;  // folded, cut
     std::vector<Entry> codes;
   };
+  struct Floor {
+    std::string name;  // folded, cut
+    uint32_t floor;
+    Entry code;
+  };
   struct City {
     size_t prefecture;
     std::string raw;
     CityForms forms;
     std::vector<Town> towns;
     std::vector<Entry> notListed;
+    std::vector<Floor> floors;                          // a building's floors
+    std::vector<std::pair<std::string, Entry>> numbered;  // towns named by a number after a place
   };
   static void AddOnce(std::vector<Entry>& codes, const Entry& entry);
   static std::vector<Town> WithWrittenForms(const std::vector<Town>& towns);
