@@ -7,16 +7,14 @@
 namespace norven {
 namespace {
 
-constexpr size_t kUserDefinedCodes = 10 * 188;  // leads F0-F9, trails 40-7E and 80-FC
-// The last codes stand for the one-way forms' look-alikes (〜, − ...), always the same ones, so
-// that any thread can tell them in any book's text; the others go to the book's characters.
+// The last codes stand for the one-way forms' look-alikes (〜, − ...), and the codes below them
+// for the variation selectors, always the same ones, so that any thread can tell them in any
+// book's text; the others go to the book's characters.
 const size_t kOneWayCodes = Cp932OneWayForms().size();
-const size_t kBookCodes = kUserDefinedCodes - kOneWayCodes;
+const size_t kFirstOneWay = kCp932UserDefinedCodes - kOneWayCodes;
+const size_t kBookCodes = kFirstVariationSelectorIndex;
 
-uint16_t UserDefinedCode(size_t index) {
-  const size_t trail = index % 188;
-  return static_cast<uint16_t>(((0xF0 + index / 188) << 8) | (0x40 + trail + (trail >= 0x3F)));
-}
+uint16_t UserDefinedCode(size_t index) { return Cp932UserDefinedCode(index); }
 
 void AppendCode(std::string& out, uint16_t code) {
   if (code >= 0x100) out += static_cast<char>(code >> 8);
@@ -131,8 +129,11 @@ std::string BookText::DecodeUtf8(std::string_view bytes, bool last) {
     if (const uint16_t code = PrivateUse(c) ? 0 : Cp932CodeOf(c); code != 0)
       AppendCode(out, code);
     else if (const long oneWay = OneWayIndex(c); oneWay >= 0) {
-      AppendCode(out, UserDefinedCode(kBookCodes + static_cast<size_t>(oneWay)));
-      oneWayForms_ = true;
+      AppendCode(out, UserDefinedCode(kFirstOneWay + static_cast<size_t>(oneWay)));
+      fixedCodes_ = true;
+    } else if (const uint16_t selector = VariationSelectorCode(c); selector != 0) {
+      AppendCode(out, selector);
+      fixedCodes_ = true;
     }
     else
       AppendKept(out, c, len);
@@ -179,7 +180,8 @@ char32_t BookText::KeptCharacter(std::string_view s, size_t i) const {
   if (index < 0) return 0;
   const auto k = static_cast<size_t>(index);
   if (k < kept_.size()) return kept_[k];
-  return k >= kBookCodes ? Cp932OneWayForms()[k - kBookCodes].from : 0;
+  if (k >= kFirstOneWay) return Cp932OneWayForms()[k - kFirstOneWay].from;
+  return VariationSelectorOf(UserDefinedCode(k));
 }
 
 void BookText::CompareAsPostalText(std::string& field) {
@@ -189,8 +191,8 @@ void BookText::CompareAsPostalText(std::string& field) {
   for (size_t i = 0; i < field.size();) {
     const size_t next = NextCp932(field, i);
     const long index = UserDefinedIndex(field, i);
-    if (index >= static_cast<long>(kBookCodes))
-      AppendCode(out, Cp932OneWayForms()[static_cast<size_t>(index) - kBookCodes].to);
+    if (index >= static_cast<long>(kFirstOneWay))
+      AppendCode(out, Cp932OneWayForms()[static_cast<size_t>(index) - kFirstOneWay].to);
     else
       out.append(field, i, next - i);
     i = next;
@@ -199,7 +201,7 @@ void BookText::CompareAsPostalText(std::string& field) {
 }
 
 std::string BookText::ToUtf8(std::string_view cp932) const {
-  if (kept_.empty() && !oneWayForms_) return Cp932ToUtf8(cp932);
+  if (kept_.empty() && !fixedCodes_) return Cp932ToUtf8(cp932);
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   size_t from = 0;
@@ -219,7 +221,7 @@ std::string BookText::ToUtf8(std::string_view cp932) const {
 }
 
 std::string BookText::ToCp932(std::string_view cp932) const {
-  if (kept_.empty() && !oneWayForms_) return std::string(cp932);
+  if (kept_.empty() && !fixedCodes_) return std::string(cp932);
   std::string out;
   out.reserve(cp932.size());
   for (size_t i = 0; i < cp932.size();) {

@@ -19,11 +19,13 @@ namespace norven {
 // given a code of cp932's user-defined area (F040-F9FC) for this book, in order of first
 // appearance, and ToUtf8 turns such a code back into its character. So a UTF-8 book's fields come
 // out of an export exactly as they were read, while the matching sees cp932 text (in which those
-// characters match nothing, as they match nothing in the postal data). Only past 1,871 different
-// such characters does one become "?"; it is then counted with the undecodable bytes. The last
-// nine codes of the area stand for the look-alikes that cp932 writes in a one-way form (〜 U+301C,
+// characters match nothing, as they match nothing in the postal data). Only past 1,615 different
+// such characters does one become "?"; it is then counted with the undecodable bytes. The area's
+// last nine codes stand for the look-alikes that cp932 writes in a one-way form (〜 U+301C,
 // − U+2212 ..., as Mac and web exports write them): exported as read, compared as the postal
-// data's ～ and － (CompareAsPostalText), written in cp932 as that form.
+// data's ～ and － (CompareAsPostalText), written in cp932 as that form. The 256 codes below them
+// stand for the variation selectors (VariationSelectorCode): exported as read, passed over by the
+// tolerant match.
 class BookText {
  public:
   explicit BookText(BookEncoding encoding = BookEncoding::Cp932);
@@ -67,7 +69,7 @@ class BookText {
   uint64_t undecodable_ = 0;
   std::unordered_map<char32_t, uint16_t> codeOf_;  // kept character -> user-defined code
   std::vector<char32_t> kept_;                       // index (code - F040, trails packed) -> char
-  bool oneWayForms_ = false;                         // a look-alike's code was written
+  bool fixedCodes_ = false;  // a look-alike's or a variation selector's code was written
 };
 
 // The encoding as the windows name it: "Shift_JIS", "UTF-8", "UTF-16".

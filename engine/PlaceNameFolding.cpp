@@ -33,6 +33,9 @@ const std::array<uint16_t, 0x10000>& FoldTable() {
     for (size_t c = 0; c < t->size(); ++c) (*t)[c] = static_cast<uint16_t>(c);
     for (const VariantKanji& v : VariantKanjiTable()) (*t)[v.variant] = v.form;
     (*t)[kIdeographicSpace] = 0;
+    // A book's variation selectors (葛󠄀 for 葛) choose a glyph, not a character.
+    for (size_t k = 0; k < kVariationSelectors; ++k)
+      (*t)[Cp932UserDefinedCode(kFirstVariationSelectorIndex + k)] = 0;
     for (uint16_t c : {kSmallKe, kHiraganaGa, kKatakanaGa}) (*t)[c] = kKe;
     for (uint16_t c : {kKanjiNo, kHiraganaNo}) (*t)[c] = kKatakanaNo;
     // The variant form first, so that a variant of a numeral (壹, 貳) counts as one.

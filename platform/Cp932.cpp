@@ -312,4 +312,25 @@ uint16_t Cp932CodeOf(char32_t c) { return c < 0x10000 ? AllTables().encode.code[
 
 std::span<const Cp932OneWayForm> Cp932OneWayForms() { return kOneWayForms; }
 
+static_assert(std::size(kOneWayForms) == 9, "the variation selectors' codes lie below these");
+
+uint16_t VariationSelectorCode(char32_t c) {
+  if (c >= 0xFE00 && c <= 0xFE0F)
+    return Cp932UserDefinedCode(kFirstVariationSelectorIndex + (c - 0xFE00));
+  if (c >= 0xE0100 && c <= 0xE01EF)
+    return Cp932UserDefinedCode(kFirstVariationSelectorIndex + 16 + (c - 0xE0100));
+  return 0;
+}
+
+char32_t VariationSelectorOf(uint16_t code) {
+  const unsigned lead = code >> 8, trail = code & 0xFF;
+  if (lead < 0xF0 || lead > 0xF9 || trail < 0x40 || trail > 0xFC || trail == 0x7F) return 0;
+  const size_t index = (lead - 0xF0) * 188 + (trail - 0x40) - (trail > 0x7F);
+  if (index < kFirstVariationSelectorIndex ||
+      index >= kFirstVariationSelectorIndex + kVariationSelectors)
+    return 0;
+  const size_t k = index - kFirstVariationSelectorIndex;
+  return k < 16 ? static_cast<char32_t>(0xFE00 + k) : static_cast<char32_t>(0xE0100 + k - 16);
+}
+
 }  // namespace norven

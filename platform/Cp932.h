@@ -55,6 +55,23 @@ struct Cp932OneWayForm {
 // The one-way forms Utf8ToCp932 writes, in a fixed order.
 std::span<const Cp932OneWayForm> Cp932OneWayForms();
 
+// cp932's user-defined area (F040-F9FC): 1,880 codes, by index (0 for F040) in code order.
+constexpr size_t kCp932UserDefinedCodes = 10 * 188;
+constexpr uint16_t Cp932UserDefinedCode(size_t index) {
+  const size_t trail = index % 188;
+  return static_cast<uint16_t>(((0xF0 + index / 188) << 8) | (0x40 + trail + (trail >= 0x3F)));
+}
+
+// Unicode's variation selectors (U+FE00-FE0F, and U+E0100-E01EF of the ideographic variation
+// sequences), which UTF-8 books carry after a kanji to choose its glyph. A book's text keeps each
+// in a fixed code of the user-defined area, just below the codes of the one-way forms' look-alikes
+// (which are the area's last), so that any thread can tell them in any book's text and the
+// matching can pass over them.
+constexpr size_t kVariationSelectors = 16 + 240;
+constexpr size_t kFirstVariationSelectorIndex = kCp932UserDefinedCodes - 9 - kVariationSelectors;
+uint16_t VariationSelectorCode(char32_t c);  // 0 when c is none
+char32_t VariationSelectorOf(uint16_t code);  // 0 when the code is none
+
 // Lead byte of a two-byte cp932 character.
 inline bool IsCp932LeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

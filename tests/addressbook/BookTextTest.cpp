@@ -180,9 +180,9 @@ TEST(BookTextTest, UndecodableBytesMessageNamesTheEncoding) {
 }
 
 TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
-  // 1,871 different characters that cp932 lacks are kept; the next one becomes "?".
+  // 1,615 different characters that cp932 lacks are kept; the next one becomes "?".
   std::string utf8;
-  for (char32_t c = 0x20000; c < 0x20000 + 1872; ++c) {
+  for (char32_t c = 0x20000; c < 0x20000 + 1616; ++c) {
     utf8 += static_cast<char>(0xF0 | (c >> 18));
     utf8 += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     utf8 += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
@@ -190,13 +190,36 @@ TEST(BookTextTest, CodesRunOutAfterTheUserDefinedArea) {
   }
   BookText text(BookEncoding::Utf8);
   const std::string cp932 = text.Decode(utf8);
-  EXPECT_EQ(cp932.size(), 1871u * 2 + 1);
+  EXPECT_EQ(cp932.size(), 1615u * 2 + 1);
   EXPECT_EQ(cp932.back(), '?');
   EXPECT_EQ(text.UndecodableBytes(), 4u);
-  EXPECT_EQ(text.ToUtf8(cp932), utf8.substr(0, 1871 * 4) + "?");
-  // The look-alikes keep their codes however many characters came before.
-  const std::string more = text.Decode("〜−");
-  EXPECT_EQ(text.ToUtf8(more), "〜−");
+  EXPECT_EQ(text.ToUtf8(cp932), utf8.substr(0, 1615 * 4) + "?");
+  // The look-alikes and the variation selectors keep their codes however many characters came
+  // before.
+  const std::string more = text.Decode("〜−葛\xF3\xA0\x84\x80");
+  EXPECT_EQ(text.ToUtf8(more), "〜−葛\xF3\xA0\x84\x80");
+}
+
+TEST(BookTextTest, VariationSelectorsHaveFixedCodes) {
+  // 葛󠄀飾区 (U+E0100 after 葛) and 邊︀ (U+FE00), after a character that cp932 lacks.
+  const std::string utf8 = "𠮷葛\xF3\xA0\x84\x80飾区 邊\xEF\xB8\x80";
+  for (int run = 0; run < 2; ++run) {
+    BookText text(BookEncoding::Utf8);
+    const std::string cp932 = text.Decode(utf8);
+    const std::string selector(1, static_cast<char>(VariationSelectorCode(0xE0100) >> 8));
+    EXPECT_NE(cp932.find(selector + static_cast<char>(VariationSelectorCode(0xE0100) & 0xFF)),
+              std::string::npos);
+    EXPECT_EQ(text.ToUtf8(cp932), utf8);
+    EXPECT_EQ(text.UndecodableBytes(), 0u);
+    EXPECT_EQ(test::U(text.ToCp932(cp932)), "?葛?飾区 邊?");  // cp932 has no place for them
+  }
+  for (char32_t c : {char32_t{0xFE00}, char32_t{0xFE0F}, char32_t{0xE0100}, char32_t{0xE01EF}})
+    EXPECT_EQ(VariationSelectorOf(VariationSelectorCode(c)), c);
+  EXPECT_EQ(VariationSelectorCode(0xFE10), 0);
+  EXPECT_EQ(VariationSelectorCode(0xE01F0), 0);
+  EXPECT_EQ(VariationSelectorOf(0xF040), 0u);
+  // The one-way forms' codes lie above them, the book's own codes below.
+  EXPECT_LT(VariationSelectorCode(0xE01EF), 0xF9F4);
 }
 
 TEST(BookTextTest, LoadsAUtf8BookAsItsCp932Twin) {

@@ -14,6 +14,7 @@
 #include "engine/TolerantMatch.h"
 #include "engine/TownWrittenForms.h"
 #include "platform/CommaFields.h"
+#include "platform/Cp932.h"
 #include "tests/engine/EngineFixture.h"
 #include "tests/support/SuggestionReference.h"
 
@@ -66,6 +67,13 @@ TEST(PlaceNameFolding, FoldsWhatPeopleWriteDifferently) {
   EXPECT_EQ(Fold("九十九里町"), "９９里町");
   EXPECT_EQ(Fold(" "), "");
   EXPECT_EQ(Fold(""), "");
+  // A UTF-8 book's variation selectors (in their fixed codes) are passed over.
+  auto code = [](char32_t c) {
+    const uint16_t v = VariationSelectorCode(c);
+    return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)};
+  };
+  EXPECT_EQ(FoldPlaceName(S("葛") + code(0xE0100) + S("飾区")), FoldPlaceName(S("葛飾区")));
+  EXPECT_EQ(FoldPlaceName(S("辻") + code(0xFE00)), FoldPlaceName(S("辻")));
 }
 
 TEST(PlaceNameFolding, DropsLeadBytesWithoutTrailBytes) {
