@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/TownWrittenForms.h"
@@ -77,6 +76,7 @@ uint64_t FormHash(uint64_t head, uint64_t second, size_t length) {
 // Words of townBlocks_ that a name of length bytes takes.
 size_t NameWords(size_t length) { return (length + 3) / 4; }
 
+
 const std::string& SuggestedCodeSeparator() {
   static const std::string text = Sjis("／");
   return text;
@@ -150,58 +150,19 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   AddCodeOnce(c.towns.back(), number);
 }
 
-void SuggestionIndex::AddWrittenForms(City& city) {
-  std::unordered_set<std::string_view> names;
-  for (const Town& town : city.towns) names.insert(town.name);
-  struct FormOf {
-    std::string form;
-    uint32_t town;
-  };
-  std::vector<FormOf> forms;
-  static const std::string machi = Sjis("町"), mura = Sjis("村");
-  // Whether another town area's name starts with the form as its old 町 or 村.
-  auto oldNameOfOthers = [&](const std::string& form, std::string_view source) {
-    for (const std::string* suffix : {&machi, &mura}) {
-      const std::string old = form + *suffix;
-      for (const Town& other : city.towns)
-        if (other.name != source && other.name.starts_with(old)) return true;
-    }
-    return false;
-  };
-  for (uint32_t t = 0; t < city.towns.size(); ++t)
-    for (std::string& form : WrittenTownForms(city.towns[t].name))
-      if (!names.contains(form) && !oldNameOfOthers(form, city.towns[t].name))
-        forms.push_back({std::move(form), t});
-  std::stable_sort(forms.begin(), forms.end(),
-                   [](const FormOf& a, const FormOf& b) { return a.form < b.form; });
-  std::vector<Town> added;
-  for (size_t f = 0; f < forms.size();) {
-    size_t g = f + 1;
-    bool oneTown = true;  // the same name (a town of several lines): one town area
-    for (; g < forms.size() && forms[g].form == forms[f].form; ++g)
-      oneTown = oneTown && city.towns[forms[g].town].name == city.towns[forms[f].town].name;
-    if (oneTown) {
-      Town& town = added.emplace_back();
-      town.name = forms[f].form;
-      for (const Town& source : city.towns) {
-        if (source.name != city.towns[forms[f].town].name) continue;
-        AddCodeOnce(town, source.firstCode);
-        for (const Code& code : source.moreCodes) AddCodeOnce(town, code);
-      }
-    }
-    f = g;
-  }
-  for (Town& town : added) city.towns.push_back(std::move(town));
-}
-
 void SuggestionIndex::AddBuildings(City& city) {
-  for (Floor& floor : city.floors) {
-    // The building's town area: the longest that its name starts with, two characters left.
-    const Town* base = nullptr;
-    for (const Town& town : city.towns)
-      if (floor.name.size() >= town.name.size() + 4 && floor.name.starts_with(town.name) &&
-          (base == nullptr || town.name.size() > base->name.size()))
-        base = &town;
+  const Town* base = nullptr;
+  for (size_t f = 0; f < city.floors.size(); ++f) {
+    const Floor& floor = city.floors[f];
+    // The building's town area: the longest that its name starts with, two characters left (the
+    // same for the floors of a building, which follow each other).
+    if (f == 0 || floor.name != city.floors[f - 1].name) {
+      base = nullptr;
+      for (const Town& town : city.towns)
+        if (floor.name.size() >= town.name.size() + 4 && floor.name.starts_with(town.name) &&
+            (base == nullptr || town.name.size() > base->name.size()))
+          base = &town;
+    }
     if (base == nullptr) continue;
     const std::string_view house = std::string_view(floor.name).substr(base->name.size());
     auto same = [&](const Building& b) { return b.town == base->name && b.house == house; };
@@ -291,6 +252,7 @@ void SuggestionIndex::AppendTown(std::string_view name, std::span<const Code> co
 }
 
 void SuggestionIndex::Finish() {
+  static const std::string machi = Sjis("町"), mura = Sjis("村");
   prefectureNames_ = PrefectureNames(prefectureRaw_);
   // The cities of each form, in the order of the cities; the forms in the order first met.
   std::unordered_map<std::string_view, uint32_t> formNumbers;
@@ -299,16 +261,32 @@ void SuggestionIndex::Finish() {
   std::unordered_map<uint32_t, std::vector<uint32_t>> lengthsByFirst;
   std::vector<TownGroup> groups;
   std::vector<Code> codes;  // of one town name
-  for (uint32_t i = 0; i < cities_.size(); ++i) {
-    City& city = cities_[i];
+  // The buildings on the towns' names as in the data; the room the towns take in townBlocks_ (at
+  // most, as names of several lines are laid out once).
+  size_t blockWords = 0;
+  for (City& city : cities_) {
     cityBuildings_.push_back({static_cast<uint32_t>(buildings_.size()), 0});
-    AddBuildings(city);  // on the towns' names as in the data
+    AddBuildings(city);
     cityBuildings_.back().count =
         static_cast<uint32_t>(buildings_.size()) - cityBuildings_.back().begin;
-    AddWrittenForms(city);
-    CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
     for (const Town& town : city.towns)
+      blockWords += 4 + 2 * town.moreCodes.size() + NameWords(town.name.size());
+  }
+  townBlocks_.reserve(blockWords);
+  for (uint32_t i = 0; i < cities_.size(); ++i) {
+    City& city = cities_[i];
+    CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
+    // The first characters of the towns, and of what follows a 町 or 村 inside a name (the only
+    // written forms that do not start as their town does).
+    uint64_t formFirsts = 0;
+    for (const Town& town : city.towns) {
       ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
+      const std::string_view name = town.name;
+      for (size_t at = CharLengthAt(name, 0); at + 2 < name.size(); at += CharLengthAt(name, at))
+        if (name.substr(at).starts_with(machi) || name.substr(at).starts_with(mura))
+          formFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(name, at + machi.size()));
+    }
+    cityFormFirsts_.push_back(formFirsts);
     for (const std::string* form :
          {&city.forms.whole, &city.forms.withoutDistrict, &city.forms.wardOnly}) {
       if (form->empty()) continue;
@@ -325,13 +303,13 @@ void SuggestionIndex::Finish() {
       if (std::find(lengths.begin(), lengths.end(), length) == lengths.end())
         lengths.push_back(length);
     }
-    // Towns by name, one entry per name with all its codes. (The sort is stable, so that the
-    // codes of one name keep the order of the data; it moves views of the names, not the towns.)
+    // Towns by name, one entry per name with all its codes. (Equal names stay in the order of the
+    // data, so that their codes do; the sort moves views of the names, not the towns.)
+    cityTowns_.push_back({static_cast<uint32_t>(townBlocks_.size()), 0});
     std::vector<std::pair<std::string_view, uint32_t>> order;
     order.reserve(city.towns.size());
     for (uint32_t t = 0; t < city.towns.size(); ++t) order.emplace_back(city.towns[t].name, t);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(order.begin(), order.end());  // by name, then in the order of the data
     for (size_t o = 0; o < order.size();) {
       const std::string_view name = order[o].first;
       // The same name again: its codes join those of the first.
@@ -347,6 +325,7 @@ void SuggestionIndex::Finish() {
       ++groups.back().count;
       AppendTown(name, codes);
     }
+    cityTowns_.back().end = static_cast<uint32_t>(townBlocks_.size());
     city.towns = std::vector<Town>();
     cityNotListed_.push_back({static_cast<uint32_t>(notListed_.size()),
                               static_cast<uint32_t>(city.notListedCodes.size())});
@@ -391,6 +370,8 @@ void SuggestionIndex::Finish() {
     formLengths_.insert(formLengths_.end(), lengths.begin(), lengths.end());
   }
   cityByKey_.clear();
+  cityYForms_ = std::vector<CityYFormsSlot>(cities_.size());
+  groupForms_ = std::vector<GroupFormsSlot>(townGroups_.SlotsCount());
 }
 
 const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
@@ -470,6 +451,17 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
     uint32_t bestLength = 0;
     if (visit.group != nullptr)
       TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
+    // A town in another written form, right after the city only, unless a town's own name stands
+    // there with a block number after it (nearly every address that names a town).
+    // The city's forms are made only when one may start there: as one of its towns does, or as
+    // what follows a 町 or 村 inside a name.
+    const bool formMayStart =
+        visit.group != nullptr ||
+        (visit.end < text.size() &&
+         MayStartWith(cityFormFirsts_[visit.city], FirstCharKey(text, visit.end)));
+    if (formMayStart && (best == nullptr || !BlockNumberAt(text, visit.end + bestLength)))
+      if (const uint32_t* form = LongestFormAt(visit, text.substr(visit.end), bestLength))
+        best = form;
     if (best == nullptr && !scratch.rightAfterCityOnly) {
       if (positions.empty())
         for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -147,9 +148,34 @@ class SuggestionIndex {
   std::string_view CodeText(uint32_t value, char (&digits)[7]) const;  // digits: room for it
   static TownView TownAt(const uint32_t* at);
   void AppendTown(std::string_view name, std::span<const Code> codes);
-  // The city's town areas' other written forms (WrittenTownForms) as towns of their own, each
-  // where one town area alone has it and no town area has it as its name.
-  static void AddWrittenForms(City& city);
+  // The town areas' other written forms (WrittenTownForms), each that one town area alone has,
+  // no town area has as its name and none has as its old 町 or 村. They are made when an address
+  // first needs them, for the towns of a city that start with one character (a TownGroup): the
+  // forms of every town would cost more than most runs look up. Defined in
+  // SuggestionIndexForms.cpp.
+  struct FormEntry {
+    std::string text;
+    const uint32_t* town;  // in townBlocks_
+  };
+  struct CityYFormsSlot {
+    std::once_flag made;
+    std::vector<FormEntry> entries;
+  };
+  struct GroupFormsSlot {
+    std::once_flag made;
+    std::vector<FormEntry> entries;  // by text
+  };
+  // The entries whose text no other town has, sorted by text, each text once.
+  static std::vector<FormEntry> OnlyOnes(std::vector<FormEntry> found);
+  // The forms of a city's towns that do not start as their town (八戸溝 of 鍋島町八戸溝).
+  const std::vector<FormEntry>& CityYForms(uint32_t city) const;
+  // The forms that start with the group's character, of its towns and the city's others.
+  const std::vector<FormEntry>& GroupForms(const TownGroup& group, uint32_t city) const;
+  // The town of the longest written form that rest (the address right after the visited city)
+  // starts with, if longer than bestLength (which it then becomes); nullptr if none.
+  struct Visit;
+  const uint32_t* LongestFormAt(const Visit& visit, std::string_view rest,
+                                uint32_t& bestLength) const;
   // A city found in the address, and where its name ends there; the rest is CollectTowns'.
   struct Visit {
     uint32_t city;
@@ -217,6 +243,13 @@ class SuggestionIndex {
   std::vector<NotListed> cityNotListed_;
   std::vector<Code> notListed_;
   std::vector<Building> buildings_;
+  struct TownRange {
+    uint32_t begin, end;  // in townBlocks_
+  };
+  std::vector<TownRange> cityTowns_;  // by city
+  std::vector<uint64_t> cityFormFirsts_;  // by city: what may start a form, as CityRef::townFirsts
+  mutable std::vector<CityYFormsSlot> cityYForms_;  // by city, each made once
+  mutable std::vector<GroupFormsSlot> groupForms_;  // by slot of townGroups_, each made once
   // The town areas named by the number after a place (ParseNumberAfterPlace): a few in the data.
   struct Numbered {
     uint32_t city;

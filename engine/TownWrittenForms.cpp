@@ -9,12 +9,35 @@
 namespace norven {
 namespace {
 
-// Where each character of a cp932 text starts, and its end.
-std::vector<size_t> CharStarts(std::string_view text) {
-  std::vector<size_t> starts;
-  for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at)) starts.push_back(at);
-  starts.push_back(text.size());
-  return starts;
+// Where each character of a cp932 text starts, and its end (the index makes this for every town
+// area of the data: the starts of most names fit in place).
+class CharStarts {
+ public:
+  explicit CharStarts(std::string_view text) {
+    for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at)) Push(at);
+    Push(text.size());
+  }
+  size_t Count() const { return size_ - 1; }  // characters
+  size_t operator[](size_t i) const { return i < kInPlace ? inPlace_[i] : more_[i - kInPlace]; }
+
+ private:
+  static constexpr size_t kInPlace = 32;
+  void Push(size_t at) {
+    if (size_ < kInPlace)
+      inPlace_[size_] = at;
+    else
+      more_.push_back(at);
+    ++size_;
+  }
+  size_t inPlace_[kInPlace];
+  std::vector<size_t> more_;
+  size_t size_ = 0;
+};
+
+size_t CharCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at)) ++n;
+  return n;
 }
 
 bool IsWideDigitAt(std::string_view text, size_t at) {
@@ -47,12 +70,12 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   static const std::string machi = Sjis("町"), chou = Sjis("丁"), ban = Sjis("番"), jou = Sjis("条"),
                            mura = Sjis("村");
   static const std::string dashes[] = {Sjis("－"), Sjis("ー")};
-  const std::vector<size_t> at = CharStarts(town);
-  const size_t n = at.size() - 1;  // characters
+  const CharStarts at(town);
+  const size_t n = at.Count();
   auto piece = [&](size_t from, size_t to) { return town.substr(at[from], at[to] - at[from]); };
   std::vector<std::string> forms;
   auto add = [&](std::string form) {
-    if (CharStarts(form).size() - 1 >= 2 && form != town &&
+    if (CharCount(form) >= 2 && form != town &&
         std::find(forms.begin(), forms.end(), form) == forms.end())
       forms.push_back(std::move(form));
   };
@@ -60,8 +83,9 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   const std::string_view last = piece(n - 1, n);
   if (last == machi) {
     const std::string_view before = piece(n - 2, n - 1);
-    if (n - 1 >= 2 && before != ban && !IsWideDigitAt(before, 0)) add(std::string(piece(0, n - 1)));
-    add(std::string(piece(0, n - 1)) + chou);
+    const bool numbered = before == ban || IsWideDigitAt(before, 0);
+    if (n - 1 >= 2 && !numbered) add(std::string(piece(0, n - 1)));
+    if (numbered) add(std::string(piece(0, n - 1)) + chou);  // 一番丁, 十二丁 for 一番町, 十二町
   } else if (last == chou) {
     add(std::string(piece(0, n - 1)) + machi);
   }
@@ -82,12 +106,34 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   }
   if (n >= 3 && last == machi && piece(n - 2, n - 1) == ban && namedNumberBefore(n - 2))
     for (const std::string& dash : dashes) add(std::string(piece(0, n - 2)) + dash);
-  // The old 町 or 村 in front: the first one that has a name before it and two characters after,
-  // not a block number (X町１丁目, X町３番; 鍋島町八戸溝, folded 鍋島町８戸溝, is a name).
-  static const std::string blocks[] = {Sjis("丁"), ban, jou, Sjis("線"), Sjis("号"), Sjis("地割")};
+  if (const size_t after = AfterOldName(town); after != std::string_view::npos) {
+    add(std::string(town.substr(0, after - machi.size())) + std::string(town.substr(after)));
+    add(std::string(town.substr(after)));
+  }
+  return forms;
+}
+
+bool BlockNumberAt(std::string_view text, size_t at) {
+  static const std::string ends[] = {Sjis("－"), Sjis("ー"), Sjis("番"), Sjis("丁"), Sjis("号")};
+  if (!IsWideDigitAt(text, at)) return false;
+  while (IsWideDigitAt(text, at)) at += 2;
+  return at >= text.size() || std::any_of(std::begin(ends), std::end(ends), [&](const std::string& e) {
+           return StartsAt(text, at, e);
+         });
+}
+
+size_t AfterOldName(std::string_view town) {
+  static const std::string machi = Sjis("町"), mura = Sjis("村");
+  static const std::string blocks[] = {Sjis("丁"), Sjis("番"), Sjis("条"),
+                                       Sjis("線"), Sjis("号"), Sjis("地割")};
+  if (town.find(machi) == std::string_view::npos && town.find(mura) == std::string_view::npos)
+    return std::string_view::npos;  // nearly every name: no byte of them
+  const CharStarts at(town);
+  const size_t n = at.Count();
+  // The first 町 or 村 that has a name before it and two characters after, not a block number
+  // (X町１丁目, X町３番; 鍋島町八戸溝, folded 鍋島町８戸溝, is a name).
   for (size_t i = 1; i + 2 < n; ++i) {
-    const std::string_view c = piece(i, i + 1);
-    if (c != machi && c != mura) continue;
+    if (!StartsAt(town, at[i], machi) && !StartsAt(town, at[i], mura)) continue;
     size_t k = i + 1;
     while (k < n && IsWideDigitAt(town, at[k])) ++k;
     const bool blockNumber =
@@ -95,13 +141,9 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
                                             [&](const std::string& b) {
                                               return StartsAt(town, at[k], b);
                                             }));
-    if (!blockNumber) {
-      add(std::string(piece(0, i)) + std::string(piece(i + 1, n)));
-      add(std::string(piece(i + 1, n)));
-    }
-    break;
+    return blockNumber ? std::string_view::npos : at[i + 1];
   }
-  return forms;
+  return std::string_view::npos;
 }
 
 std::optional<NumberAfterPlace> ParseNumberAfterPlace(std::string_view town) {

@@ -13,13 +13,21 @@ namespace norven {
 // town area of its city has that name or form, nor starts with it and 町 or 村 (東城 for 東城町東城
 // is also the old 町 of 東城町小奴可): the suggestion index drops the others.
 // - without its final 町 (中央町 as 中央), but not a stem of one character or ending in 番;
-// - 町 and 丁 swapped at the end (一番町 as 一番丁, and back);
+// - 丁 for a final 町 after 番 or a number (一番町 as 一番丁), 町 for a final 丁;
 // - a 条 town's number forms: 北３条西 as 北３西 (北3西4), 平岸２条 as 平岸２－ (平岸2-5), and a
 //   番町 town's: 緑丘３番町 as 緑丘３－ (緑丘3-4), with － or ー, where a name stands before the
 //   number;
 // - without a leading old 町 or 村 name (鍋島町八戸溝 as 鍋島八戸溝 and 八戸溝), when at least two
 //   characters follow it.
 std::vector<std::string> WrittenTownForms(std::string_view foldedTown);
+
+// Whether a block number stands at `at` of a folded address: digits, then the end, a dash or
+// 番, 丁, 号 (中央１－２, not the ８ of 鍋島８戸溝, where a numeral is part of the name).
+bool BlockNumberAt(std::string_view foldedAddress, size_t at);
+
+// Where the name goes on after the old 町 or 村 in front (the start of 八戸溝 in 鍋島町８戸溝), as
+// WrittenTownForms takes it; npos when there is none.
+size_t AfterOldName(std::string_view foldedTown);
 
 // A town area that the postal data names by what follows a place ("境町の次に番地がくる場合",
 // "琴平町の次に１～４２６番地がくる場合", "小菅村の次に６６４番地以降がくる場合"), folded: the place

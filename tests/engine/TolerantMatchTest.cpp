@@ -455,8 +455,8 @@ TEST(TownWrittenForms, FormsOfATownArea) {
     std::vector<const char*> forms;
   };
   const Case cases[] = {
-      {"中央町", {"中央", "中央丁"}},
-      {"栄町", {"栄丁"}},                      // a stem of one character is not a name
+      {"中央町", {"中央"}},
+      {"栄町", {}},                            // a stem of one character is not a name
       {"一番町", {"１番丁"}},  // not 一番, nor １－: a number alone is any block number
       {"緑丘三番町", {"緑丘３番丁", "緑丘３－", "緑丘３ー"}},
       {"一条", {}},
@@ -539,6 +539,7 @@ TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
       {"8490935", "佐賀県", "佐賀市", "八戸溝"},
       {"8490936", "佐賀県", "佐賀市", "鍋島町森田"},
       {"8490937", "佐賀県", "佐賀市", "兵庫町森田"},  // 森田 alone names no one town
+      {"8490938", "佐賀県", "佐賀市", "鍋島"},        // also the old 町 in front of others
   };
   RecordingSink sink;
   test::SingleRunProgram program(folder.path(), sink);
@@ -565,6 +566,7 @@ TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
       {"8490932", "佐賀市八戸溝123", "住所アンマッチ！,849-0935"},
       {"8490936", "佐賀市鍋島森田1", "ＯＫ！,"},
       {"8490936", "佐賀市森田1", "住所アンマッチ！,"},
+      {"8490932", "佐賀市鍋島1-2", "住所アンマッチ！,849-0938"},  // the town 鍋島 with its block
       // a number right after the place, in its range
       {"3060433", "茨城県猿島郡境町123", "ＯＫ！,"},
       {"3060433", "茨城県境町大字長井戸1", "住所アンマッチ！,"},

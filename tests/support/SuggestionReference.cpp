@@ -170,25 +170,27 @@ SuggestionReference::Collect(std::string_view text) const {
       if (shortest != std::string_view::npos) visits.emplace_back(c, at + shortest);
     }
   }
-  // Each city's longest town right after it, else its longest town at any character start
-  // further on (of equally long ones, the first).
+  // Each city's longest town (or other written form of one) right after it, else its longest town
+  // at any character start further on (of equally long ones, the first).
   std::vector<Entry> found;
   for (const auto& [c, end] : visits) {
-    const City& city = cities_[c];
-    const std::vector<Town>& towns = TownsWithForms(c);
     const Town* best = nullptr;
-    auto longest = [&](size_t at) {
+    auto longest = [&](size_t at, const std::vector<Town>& towns) {
       for (const Town& town : towns)
         if (text.substr(at).starts_with(town.name) &&
             (best == nullptr || town.name.size() > best->name.size()))
           best = &town;
     };
     if (end >= text.size()) continue;
-    longest(end);
+    // The towns' other written forms right after the city only, and not where a town's own name
+    // stands there with a block number after it.
+    longest(end, cities_[c].towns);
+    if (best == nullptr || !BlockNumberAt(text, end + best->name.size()))
+      longest(end, TownsWithForms(c));
     if (best == nullptr)
       for (size_t at = end + CharLengthAt(text, end); at < text.size();
            at += CharLengthAt(text, at))
-        longest(at);
+        longest(at, cities_[c].towns);
     if (best != nullptr) found.insert(found.end(), best->codes.begin(), best->codes.end());
   }
   return {found, visits};
