@@ -262,7 +262,7 @@ def final_machi(code, pref, city, town):
 
 
 def chou_machi_swapped(town):
-    if town.endswith('町'):
+    if town.endswith('町') and re.search('[番〇一二三四五六七八九十]$', town[:-1]):
         return {town[:-1] + '丁'}
     if town.endswith('丁'):
         return {town[:-1] + '町'}
@@ -272,7 +272,7 @@ def chou_machi_swapped(town):
 @category('chou-machi-swapped')
 def chou_machi(code, pref, city, town):
     form = next(iter(chou_machi_swapped(town)), None)
-    if not form or not unambiguous(pref, city, town, form, chou_machi_swapped):
+    if not form or len(form) < 2 or not unambiguous(pref, city, town, form, chou_machi_swapped):
         return None
     if '番' in form and rng.random() < 0.5:  # 壱番丁 for 一番町
         form = re.sub('[一二三](?=番)', lambda m: '壱弐参'['一二三'.index(m.group(0))], form)
@@ -298,7 +298,10 @@ def jou(code, pref, city, town):
     if not forms:
         return None
     form = rng.choice(forms)
-    if not unambiguous(pref, city, town, form, number_forms):
+    # Only where the numbers name one town: no other town's name is the part before them (前郷2-5
+    # is 前郷 2丁目 as much as 前郷二番町).
+    if not unambiguous(pref, city, town, form, number_forms) or any(
+            t != town and form.startswith(t) for t in towns_of_city[(pref, city)]):
         return None
     return pref + city + form + rng.choice(['4', '4-1', '5-12-3'] if not form.endswith('-') else ['5', '5-1-2', '12-3'])
 

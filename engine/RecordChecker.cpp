@@ -17,6 +17,16 @@ namespace {
 
 // Whether the character at `at` of a folded address may carry a town area's name on (a longer
 // name): not at the end, nor at a digit, which starts the block number.
+// Whether an address may write a floor (11F, １１階): it holds 階, F or f in some width. Most
+// addresses of a building's code write none, and need not be folded to tell.
+bool MayWriteFloor(const std::array<std::string, 5>& fields) {
+  static const std::string marks[] = {Sjis("階"), Sjis("Ｆ"), Sjis("ｆ"), "F", "f"};
+  for (size_t f = 1; f <= 4; ++f)
+    for (const std::string& mark : marks)
+      if (FindAtCharStart(fields[f], mark, 0) != std::string::npos) return true;
+  return false;
+}
+
 bool MayGoOnAsName(std::string_view folded, size_t at) {
   if (at + 1 >= folded.size()) return false;
   const auto lead = static_cast<unsigned char>(folded[at]);
@@ -354,7 +364,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
         level = 4;
     }
   }
-  if (tolerant && level == 4 && buildingFloors_[0] >= 0) {
+  if (tolerant && level == 4 && buildingFloors_[0] >= 0 && MayWriteFloor(fields)) {
     if (!folded) FoldAddress(fields);
     folded = true;
     if (!FloorAgrees()) level = 2;

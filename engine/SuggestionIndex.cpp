@@ -141,9 +141,13 @@ void SuggestionIndex::Add(std::string_view prefecture, std::string_view code,
   scratch_.clear();
   AppendFoldedPlaceName(CutTownNameView(town), scratch_, foldScratch_);
   if (scratch_.empty()) return;
-  if (const std::optional<uint32_t> floor = BuildingFloor(town))
-    c.floors.push_back({scratch_, *floor, number});
-  if (ParseNumberAfterPlace(scratch_)) numbered_.push_back({lastCity_, scratch_, number});
+  // Only names ending in ） (a building's floor) or 合 (場合) can be one of these.
+  static const std::string close = Sjis("）"), ai = Sjis("合");
+  if (town.ends_with(close))
+    if (const std::optional<uint32_t> floor = BuildingFloor(town))
+      c.floors.push_back({scratch_, *floor, number});
+  if (scratch_.ends_with(ai) && ParseNumberAfterPlace(scratch_))
+    numbered_.push_back({lastCity_, scratch_, number});
   // Lines of one town area (several codes by 丁目) mostly follow each other; others are merged
   // by Finish.
   if (c.towns.empty() || c.towns.back().name != scratch_) c.towns.emplace_back().name = scratch_;
@@ -187,9 +191,11 @@ void SuggestionIndex::BuildingCodes(std::string_view text, Scratch& scratch) con
       if (town == std::string_view::npos) continue;
       const size_t house = FindAtCharStart(text, building.house, town + building.town.size());
       if (house == std::string_view::npos) continue;
+      // Without a floor written the address may be of any floor: its code is not questioned.
       const std::optional<uint32_t> written = WrittenFloor(text, house + building.house.size());
+      if (!written) continue;
       for (const auto& [floor, code] : building.floors)
-        if (floor == written.value_or(0)) codes.push_back(code);
+        if (floor == *written) codes.push_back(code);
     }
   }
 }
@@ -252,7 +258,6 @@ void SuggestionIndex::AppendTown(std::string_view name, std::span<const Code> co
 }
 
 void SuggestionIndex::Finish() {
-  static const std::string machi = Sjis("町"), mura = Sjis("村");
   prefectureNames_ = PrefectureNames(prefectureRaw_);
   // The cities of each form, in the order of the cities; the forms in the order first met.
   std::unordered_map<std::string_view, uint32_t> formNumbers;
@@ -276,15 +281,13 @@ void SuggestionIndex::Finish() {
   for (uint32_t i = 0; i < cities_.size(); ++i) {
     City& city = cities_[i];
     CityRef ref{i, static_cast<uint32_t>(city.prefecture), 0};
-    // The first characters of the towns, and of what follows a 町 or 村 inside a name (the only
-    // written forms that do not start as their town does).
+    // The first characters of the towns, and of the names after an old 町 or 村 (the only written
+    // forms that do not start as their town does).
     uint64_t formFirsts = 0;
     for (const Town& town : city.towns) {
       ref.townFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, 0));
-      const std::string_view name = town.name;
-      for (size_t at = CharLengthAt(name, 0); at + 2 < name.size(); at += CharLengthAt(name, at))
-        if (name.substr(at).starts_with(machi) || name.substr(at).starts_with(mura))
-          formFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(name, at + machi.size()));
+      if (const size_t after = AfterOldName(town.name); after != std::string_view::npos)
+        formFirsts |= uint64_t{1} << FirstCharBit(FirstCharKey(town.name, after));
     }
     cityFormFirsts_.push_back(formFirsts);
     for (const std::string* form :
@@ -371,7 +374,6 @@ void SuggestionIndex::Finish() {
   }
   cityByKey_.clear();
   cityYForms_ = std::vector<CityYFormsSlot>(cities_.size());
-  groupForms_ = std::vector<GroupFormsSlot>(townGroups_.SlotsCount());
 }
 
 const SuggestionIndex::Form* SuggestionIndex::FindForm(std::string_view text,
@@ -452,14 +454,16 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
     if (visit.group != nullptr)
       TakeLongestTown(text.substr(visit.end), *visit.group, best, bestLength);
     // A town in another written form, right after the city only, unless a town's own name stands
-    // there with a block number after it (nearly every address that names a town).
+    // there and the name does not go on after it (a block number, a building's name, nothing:
+    // nearly every address that names a town).
     // The city's forms are made only when one may start there: as one of its towns does, or as
     // what follows a 町 or 村 inside a name.
     const bool formMayStart =
         visit.group != nullptr ||
         (visit.end < text.size() &&
          MayStartWith(cityFormFirsts_[visit.city], FirstCharKey(text, visit.end)));
-    if (formMayStart && (best == nullptr || !BlockNumberAt(text, visit.end + bestLength)))
+    const size_t after = visit.end + bestLength;  // where a town's own name ends, if any
+    if (formMayStart && after < text.size() && (best == nullptr || NameMayGoOnAt(text, after)))
       if (const uint32_t* form = LongestFormAt(visit, text.substr(visit.end), bestLength))
         best = form;
     if (best == nullptr && !scratch.rightAfterCityOnly) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
 #include <string>
@@ -139,8 +140,8 @@ class SuggestionIndex {
     std::vector<std::pair<uint32_t, Code>> floors;
   };
   void AddBuildings(City& city);
-  // The codes of the floors written after a building the address names after its town area, in
-  // scratch.buildingCodes.
+  // The codes of the floor written after a building the address names after its town area, in
+  // scratch.buildingCodes (none when no floor is written).
   void BuildingCodes(std::string_view text, Scratch& scratch) const;
   static void AddCodeOnce(std::vector<Code>& codes, Code code);
   static void AddCodeOnce(Town& town, Code code);
@@ -161,10 +162,7 @@ class SuggestionIndex {
     std::once_flag made;
     std::vector<FormEntry> entries;
   };
-  struct GroupFormsSlot {
-    std::once_flag made;
-    std::vector<FormEntry> entries;  // by text
-  };
+
   // The entries whose text no other town has, sorted by text, each text once.
   static std::vector<FormEntry> OnlyOnes(std::vector<FormEntry> found);
   // The forms of a city's towns that do not start as their town (八戸溝 of 鍋島町八戸溝).
@@ -249,7 +247,13 @@ class SuggestionIndex {
   std::vector<TownRange> cityTowns_;  // by city
   std::vector<uint64_t> cityFormFirsts_;  // by city: what may start a form, as CityRef::townFirsts
   mutable std::vector<CityYFormsSlot> cityYForms_;  // by city, each made once
-  mutable std::vector<GroupFormsSlot> groupForms_;  // by slot of townGroups_, each made once
+  // The groups' forms (GroupForms), each made once, the few a run needs: a table by group would
+  // take more room than they.
+  struct MadeGroupForms {
+    std::mutex mutex;
+    std::unordered_map<const TownGroup*, std::unique_ptr<std::vector<FormEntry>>> forms;
+  };
+  std::unique_ptr<MadeGroupForms> groupForms_ = std::make_unique<MadeGroupForms>();
   // The town areas named by the number after a place (ParseNumberAfterPlace): a few in the data.
   struct Numbered {
     uint32_t city;

@@ -51,8 +51,9 @@ const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::CityYForms(uint3
 
 const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::GroupForms(
     const TownGroup& group, uint32_t city) const {
-  GroupFormsSlot& slot = groupForms_[static_cast<size_t>(&group - townGroups_.Slots().data())];
-  std::call_once(slot.made, [&] {
+  std::lock_guard lock(groupForms_->mutex);
+  std::unique_ptr<std::vector<FormEntry>>& made = groupForms_->forms[&group];
+  if (!made) {
     static const std::string machi = Sjis("町"), mura = Sjis("村");
     std::vector<const uint32_t*> towns;
     const uint32_t* at = townBlocks_.data() + group.begin;
@@ -65,20 +66,31 @@ const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::GroupForms(
         if (SameFirstChar(form, first)) found.push_back({std::move(form), town});
     for (const FormEntry& entry : CityYForms(city))
       if (SameFirstChar(entry.text, first)) found.push_back(entry);
-    // Not a town's own name, nor the old 町 or 村 of another town (all of them start here too).
+    // Not a town's own name, nor the old 町 or 村 of another town (all of them start here too):
+    // the names, and each name's parts before a 町 or 村 in it with its town, sorted.
+    std::vector<std::string_view> names;
+    std::vector<std::pair<std::string_view, const uint32_t*>> oldNames;
+    for (const uint32_t* town : towns) {
+      const std::string_view name = TownAt(town).name;
+      names.push_back(name);
+      for (size_t at = CharLengthAt(name, 0); at < name.size(); at += CharLengthAt(name, at))
+        if (name.substr(at).starts_with(machi) || name.substr(at).starts_with(mura))
+          oldNames.emplace_back(name.substr(0, at), town);
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(oldNames.begin(), oldNames.end());
     std::erase_if(found, [&](const FormEntry& entry) {
-      return std::any_of(towns.begin(), towns.end(), [&](const uint32_t* town) {
-        const std::string_view name = TownAt(town).name;
-        if (name == entry.text) return true;
-        return town != entry.town && name.size() > entry.text.size() &&
-               name.starts_with(entry.text) &&
-               (name.substr(entry.text.size()).starts_with(machi) ||
-                name.substr(entry.text.size()).starts_with(mura));
-      });
+      const std::string_view form = entry.text;
+      if (std::binary_search(names.begin(), names.end(), form)) return true;
+      for (auto it = std::lower_bound(oldNames.begin(), oldNames.end(),
+                                      std::pair(form, static_cast<const uint32_t*>(nullptr)));
+           it != oldNames.end() && it->first == form; ++it)
+        if (it->second != entry.town) return true;
+      return false;
     });
-    slot.entries = OnlyOnes(std::move(found));
-  });
-  return slot.entries;
+    made = std::make_unique<std::vector<FormEntry>>(OnlyOnes(std::move(found)));
+  }
+  return *made;
 }
 
 const uint32_t* SuggestionIndex::LongestFormAt(const Visit& visit, std::string_view rest,

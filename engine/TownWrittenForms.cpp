@@ -106,6 +106,11 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   }
   if (n >= 3 && last == machi && piece(n - 2, n - 1) == ban && namedNumberBefore(n - 2))
     for (const std::string& dash : dashes) add(std::string(piece(0, n - 2)) + dash);
+  // 参 for a 番町's or 番丁's three (三番町 as 参番丁; 壱 and 弐 fold as 一 and 二).
+  if (n >= 3 && (last == machi || last == chou) && piece(n - 2, n - 1) == ban &&
+      piece(n - 3, n - 2) == Sjis("３") && (n == 3 || !IsWideDigitAt(town, at[n - 4])))
+    for (const std::string* end : {&machi, &chou})
+      add(std::string(piece(0, n - 3)) + Sjis("参") + ban + *end);
   if (const size_t after = AfterOldName(town); after != std::string_view::npos) {
     add(std::string(town.substr(0, after - machi.size())) + std::string(town.substr(after)));
     add(std::string(town.substr(after)));
@@ -113,13 +118,29 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   return forms;
 }
 
-bool BlockNumberAt(std::string_view text, size_t at) {
+bool NameMayGoOnAt(std::string_view text, size_t at) {
   static const std::string ends[] = {Sjis("－"), Sjis("ー"), Sjis("番"), Sjis("丁"), Sjis("号")};
-  if (!IsWideDigitAt(text, at)) return false;
-  while (IsWideDigitAt(text, at)) at += 2;
-  return at >= text.size() || std::any_of(std::begin(ends), std::end(ends), [&](const std::string& e) {
-           return StartsAt(text, at, e);
-         });
+  if (at + 1 >= text.size()) return false;
+  static const std::string ban = Sjis("番"), banNames[] = {Sjis("番町"), Sjis("番丁")};
+  if (IsWideDigitAt(text, at)) {
+    while (IsWideDigitAt(text, at)) at += 2;
+    if (StartsAt(text, at, ban))  // ２番 is a block, ２番町 and ２番丁 a name
+      return StartsAt(text, at, banNames[0]) || StartsAt(text, at, banNames[1]);
+    return at < text.size() && std::none_of(std::begin(ends), std::end(ends),
+                                             [&](const std::string& e) {
+                                               return StartsAt(text, at, e);
+                                             });
+  }
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const auto trail = static_cast<unsigned char>(text[at + 1]);
+  const bool hiragana = lead == 0x82 && trail >= 0x9F && trail <= 0xF1;
+  const bool kanji = (lead >= 0x88 && lead <= 0x9F && !(lead == 0x88 && trail < 0x9F)) ||
+                     (lead >= 0xE0 && lead <= 0xEA) || (lead >= 0xED && lead <= 0xEE) ||
+                     (lead >= 0xFA && lead <= 0xFC);
+  // 々 and 〆, and the ケ and ノ that folding writes for ヶ/が and の/之, are of names too.
+  const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
+  const bool nameMark = code == 0x8158 || code == 0x8159 || code == 0x8350 || code == 0x836D;
+  return hiragana || kanji || nameMark;
 }
 
 size_t AfterOldName(std::string_view town) {

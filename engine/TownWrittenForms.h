@@ -13,7 +13,8 @@ namespace norven {
 // town area of its city has that name or form, nor starts with it and 町 or 村 (東城 for 東城町東城
 // is also the old 町 of 東城町小奴可): the suggestion index drops the others.
 // - without its final 町 (中央町 as 中央), but not a stem of one character or ending in 番;
-// - 丁 for a final 町 after 番 or a number (一番町 as 一番丁), 町 for a final 丁;
+// - 丁 for a final 町 after 番 or a number (一番町 as 一番丁), 町 for a final 丁; 参 for the three
+//   of a 三番町 or 三番丁 (壱 and 弐 fold as 一 and 二 already);
 // - a 条 town's number forms: 北３条西 as 北３西 (北3西4), 平岸２条 as 平岸２－ (平岸2-5), and a
 //   番町 town's: 緑丘３番町 as 緑丘３－ (緑丘3-4), with － or ー, where a name stands before the
 //   number;
@@ -21,9 +22,11 @@ namespace norven {
 //   characters follow it.
 std::vector<std::string> WrittenTownForms(std::string_view foldedTown);
 
-// Whether a block number stands at `at` of a folded address: digits, then the end, a dash or
-// 番, 丁, 号 (中央１－２, not the ８ of 鍋島８戸溝, where a numeral is part of the name).
-bool BlockNumberAt(std::string_view foldedAddress, size_t at);
+// Whether a place name may go on at `at` of a folded address: a kanji (々 too), a hiragana, ケ or
+// ノ (as folding writes ヶ and の), or a digit that starts no block number (the ８ of 鍋島８戸溝, where a numeral is part of the name; not
+// 中央１－２). Not the end, a block number, nor katakana, letters or signs, which start the
+// building's name or what else follows the town area.
+bool NameMayGoOnAt(std::string_view foldedAddress, size_t at);
 
 // Where the name goes on after the old 町 or 村 in front (the start of 八戸溝 in 鍋島町８戸溝), as
 // WrittenTownForms takes it; npos when there is none.

@@ -116,7 +116,7 @@ std::vector<std::string> SuggestionReference::Suggest(std::string_view text) con
     visited = plain;
   }
   // A building written after its town area (the longest town its name starts with, two
-  // characters left), and the floor after it: that floor's codes alone.
+  // characters left), and a floor after it: that floor's codes alone.
   std::vector<Entry> floors;
   for (const auto& [c, end] : visits)
     for (const Floor& floor : cities_[c].floors) {
@@ -130,9 +130,9 @@ std::vector<std::string> SuggestionReference::Suggest(std::string_view text) con
       const size_t at = FindAtCharStart(visited, base->name, end);
       if (at == std::string_view::npos) continue;
       const size_t name = FindAtCharStart(visited, house, at + base->name.size());
-      if (name != std::string_view::npos &&
-          WrittenFloor(visited, name + house.size()).value_or(0) == floor.floor)
-        floors.push_back(floor.code);
+      if (name == std::string_view::npos) continue;
+      const std::optional<uint32_t> written = WrittenFloor(visited, name + house.size());
+      if (written && *written == floor.floor) floors.push_back(floor.code);
     }
   if (!floors.empty()) found = floors;
   for (const auto& [c, end] : visits)
@@ -183,9 +183,9 @@ SuggestionReference::Collect(std::string_view text) const {
     };
     if (end >= text.size()) continue;
     // The towns' other written forms right after the city only, and not where a town's own name
-    // stands there with a block number after it.
+    // stands there and the name does not go on after it.
     longest(end, cities_[c].towns);
-    if (best == nullptr || !BlockNumberAt(text, end + best->name.size()))
+    if (best == nullptr || NameMayGoOnAt(text, end + best->name.size()))
       longest(end, TownsWithForms(c));
     if (best == nullptr)
       for (size_t at = end + CharLengthAt(text, end); at < text.size();
