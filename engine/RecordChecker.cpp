@@ -20,10 +20,21 @@ namespace {
 // Whether an address may write a floor (11F, １１階): it holds 階, F or f in some width. Most
 // addresses of a building's code write none, and need not be folded to tell.
 bool MayWriteFloor(const std::array<std::string, 5>& fields) {
-  static const std::string marks[] = {Sjis("階"), Sjis("Ｆ"), Sjis("ｆ"), "F", "f"};
-  for (size_t f = 1; f <= 4; ++f)
-    for (const std::string& mark : marks)
-      if (FindAtCharStart(fields[f], mark, 0) != std::string::npos) return true;
+  constexpr uint16_t kKai = 0x8A4B, kWideF = 0x8265, kWideSmallF = 0x8286;  // 階 Ｆ ｆ
+  for (size_t f = 1; f <= 4; ++f) {
+    const std::string& text = fields[f];
+    for (size_t at = 0; at < text.size();) {
+      const size_t length = CharLengthAt(text, at);
+      if (length == 1) {
+        if (text[at] == 'F' || text[at] == 'f') return true;
+      } else {
+        const auto code = static_cast<uint16_t>(static_cast<unsigned char>(text[at]) << 8 |
+                                                static_cast<unsigned char>(text[at + 1]));
+        if (code == kKai || code == kWideF || code == kWideSmallF) return true;
+      }
+      at += length;
+    }
+  }
   return false;
 }
 

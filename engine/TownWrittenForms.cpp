@@ -147,8 +147,12 @@ size_t AfterOldName(std::string_view town) {
   static const std::string machi = Sjis("町"), mura = Sjis("村");
   static const std::string blocks[] = {Sjis("丁"), Sjis("番"), Sjis("条"),
                                        Sjis("線"), Sjis("号"), Sjis("地割")};
-  if (town.find(machi) == std::string_view::npos && town.find(mura) == std::string_view::npos)
-    return std::string_view::npos;  // nearly every name: no byte of them
+  // Nearly every name has no 町 or 村 with a character before it and two after it (most end with
+  // 町): the bytes tell, before the characters are counted.
+  if (town.size() < 2 + 2 + 4) return std::string_view::npos;
+  const std::string_view inner = town.substr(1, town.size() - 1 - 4);
+  if (inner.find(machi) == std::string_view::npos && inner.find(mura) == std::string_view::npos)
+    return std::string_view::npos;
   const CharStarts at(town);
   const size_t n = at.Count();
   // The first 町 or 村 that has a name before it and two characters after, not a block number

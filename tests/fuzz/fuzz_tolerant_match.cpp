@@ -1,6 +1,7 @@
 // Tolerant match: folding any bytes never fails, folding a folded text changes nothing and a
 // full-width form folds as its text; the match of any address against any candidate gives a level
-// 0-4, the same each time.
+// 0-4, the same each time; a town's other written forms are folded names, and the readers of the
+// postal data's special forms and of written floors take any bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
 #include "engine/TolerantMatch.h"
+#include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
 
@@ -75,6 +77,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (norven::TolerantMatch(address, candidate, prefectures, matchPrefecture) != level)
       std::abort();
   }
+  // The town's other written forms: whole folded names of two characters at least, never the
+  // name itself; the special forms' parsers and the floor reader take any bytes.
+  for (const std::string& form : norven::WrittenTownForms(town))
+    if (form == town || form.size() < 4 || norven::FoldPlaceName(form) != form) std::abort();
+  if (const size_t after = norven::AfterOldName(town);
+      after != std::string_view::npos && (after == 0 || after >= town.size()))
+    std::abort();
+  if (const auto numbered = norven::ParseNumberAfterPlace(town))
+    if (numbered->place.empty() || numbered->first > numbered->last) std::abort();
+  (void)norven::BuildingFloor(parts[2]);
+  for (size_t at = 0; at <= address.size(); ++at) {
+    (void)norven::NameMayGoOnAt(address, at);
+    (void)norven::WrittenFloor(address, at);
+  }
+  const norven::CityPlaces places = norven::FindCity(address, prefectures.AtStart(address),
+                                                     candidate.prefecture, city, true);
+  for (int32_t floor : {-1, 0, 11})
+    (void)norven::WrittenByParts(address, places, town, floor);
   // The address written exactly as the candidate, without the prefecture, always matches.
   if (!city.whole.empty() && !candidate.unspecifiable && WholeCharacters(city.whole) &&
       prefectures.AtStart(city.whole).prefecture == norven::PrefectureNames::npos) {
