@@ -75,7 +75,7 @@ std::vector<std::string> WrittenTownForms(std::string_view town) {
   auto piece = [&](size_t from, size_t to) { return town.substr(at[from], at[to] - at[from]); };
   std::vector<std::string> forms;
   auto add = [&](std::string form) {
-    if (CharCount(form) >= 2 && form != town &&
+    if (form.size() >= 4 && CharCount(form) >= 2 && form != town &&
         std::find(forms.begin(), forms.end(), form) == forms.end())
       forms.push_back(std::move(form));
   };

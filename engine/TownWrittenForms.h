@@ -9,9 +9,10 @@
 namespace norven {
 
 // The other ways addresses write a town area of the postal data, from its cut and folded name
-// (FoldPlaceName), for the tolerant match. Each form may stand for the town only where no other
-// town area of its city has that name or form, nor starts with it and 町 or 村 (東城 for 東城町東城
-// is also the old 町 of 東城町小奴可): the suggestion index drops the others.
+// (FoldPlaceName), for the tolerant match: each of two characters and four bytes at least. Each
+// form may stand for the town only where no other town area of its city has that name or form, nor
+// starts with it and 町 or 村 (東城 for 東城町東城 is also the old 町 of 東城町小奴可): the suggestion
+// index drops the others.
 // - without its final 町 (中央町 as 中央), but not a stem of one character or ending in 番;
 // - 丁 for a final 町 after 番 or a number (一番町 as 一番丁), 町 for a final 丁; 参 for the three
 //   of a 三番町 or 三番丁 (壱 and 弐 fold as 一 and 二 already);

@@ -82,7 +82,7 @@ void SuggestionReference::Add(std::string_view prefecture, std::string_view code
                ? cities_.end() - 1
                : std::find_if(cities_.begin(), cities_.end(), same);
   if (c == cities_.end()) {
-    cities_.push_back({pref, std::string(city), MakeCityForms(FoldPlaceName(city)), {}, {}});
+    cities_.push_back({pref, std::string(city), MakeCityForms(FoldPlaceName(city)), {}, {}, {}, {}});
     c = cities_.end() - 1;
   }
   withForms_.clear();
