@@ -369,7 +369,7 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
       }
       // The town area in a form the postal data does not write (中央 for 中央町, 北3西4 for 北３条西),
       // which only one town area of the city can have: right after the city, with the code.
-      if (level == 2 && codeCityNamed_ &&
+      if (level < 3 && codeCityNamed_ &&  // the city of one of the candidates is found
           run_->Suggestions().TownRightAfterCity(folded_, written_, code, suggestionScratch_) ==
               SuggestionIndex::TownFound::OfTheCode)
         level = 4;
