@@ -15,8 +15,6 @@
 namespace norven {
 namespace {
 
-// Whether the character at `at` of a folded address may carry a town area's name on (a longer
-// name): not at the end, nor at a digit, which starts the block number.
 // Whether an address may write a floor (11F, １１階): it holds 階, F or f in some width. Most
 // addresses of a building's code write none, and need not be folded to tell.
 bool MayWriteFloor(const std::array<std::string, 5>& fields) {
@@ -38,6 +36,8 @@ bool MayWriteFloor(const std::array<std::string, 5>& fields) {
   return false;
 }
 
+// Whether the character at `at` of a folded address may carry a town area's name on (a longer
+// name): not at the end, nor at a digit, which starts the block number.
 bool MayGoOnAsName(std::string_view folded, size_t at) {
   if (at + 1 >= folded.size()) return false;
   const auto lead = static_cast<unsigned char>(folded[at]);

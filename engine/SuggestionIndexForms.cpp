@@ -95,7 +95,7 @@ const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::GroupForms(
 
 const uint32_t* SuggestionIndex::LongestFormAt(const Visit& visit, std::string_view rest,
                                                uint32_t& bestLength) const {
-  if (rest.size() < 4) return nullptr;  // a form has two characters at least
+  if (rest.size() < 4) return nullptr;  // a form has four bytes at least
   const uint32_t* best = nullptr;
   auto take = [&](const FormEntry& entry) {
     if (entry.text.size() > bestLength && rest.starts_with(entry.text)) {
