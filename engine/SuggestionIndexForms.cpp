@@ -98,7 +98,8 @@ const uint32_t* SuggestionIndex::LongestFormAt(const Visit& visit, std::string_v
   if (rest.size() < 4) return nullptr;  // a form has four bytes at least
   const uint32_t* best = nullptr;
   auto take = [&](const FormEntry& entry) {
-    if (entry.text.size() > bestLength && rest.starts_with(entry.text)) {
+    if (entry.text.size() > bestLength && rest.starts_with(entry.text) &&
+        WrittenFormEndsAt(rest, entry.text.size())) {
       best = entry.town;
       bestLength = static_cast<uint32_t>(entry.text.size());
     }

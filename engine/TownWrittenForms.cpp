@@ -143,6 +143,11 @@ bool NameMayGoOnAt(std::string_view text, size_t at) {
   return hiragana || kanji || nameMark;
 }
 
+bool WrittenFormEndsAt(std::string_view text, size_t at) {
+  static const std::string aza = Sjis("字"), oaza = Sjis("大字");
+  return !NameMayGoOnAt(text, at) || StartsAt(text, at, aza) || StartsAt(text, at, oaza);
+}
+
 size_t AfterOldName(std::string_view town) {
   static const std::string machi = Sjis("町"), mura = Sjis("村");
   static const std::string blocks[] = {Sjis("丁"), Sjis("番"), Sjis("条"),

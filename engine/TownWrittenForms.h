@@ -29,6 +29,10 @@ std::vector<std::string> WrittenTownForms(std::string_view foldedTown);
 // building's name or what else follows the town area.
 bool NameMayGoOnAt(std::string_view foldedAddress, size_t at);
 
+// Whether a town area's written form found in a folded address may end at `at`: the name does not
+// go on there (NameMayGoOnAt), or a 字 or 大字 follows. 大黒埠頭 is not 大黒町 written as 大黒.
+bool WrittenFormEndsAt(std::string_view foldedAddress, size_t at);
+
 // Where the name goes on after the old 町 or 村 in front (the start of 八戸溝 in 鍋島町８戸溝), as
 // WrittenTownForms takes it; npos when there is none.
 size_t AfterOldName(std::string_view foldedTown);

@@ -185,8 +185,18 @@ SuggestionReference::Collect(std::string_view text) const {
     // The towns' other written forms right after the city only, and not where a town's own name
     // stands there and the name does not go on after it.
     longest(end, cities_[c].towns);
-    if (best == nullptr || NameMayGoOnAt(text, end + best->name.size()))
-      longest(end, TownsWithForms(c));
+    // A form must end where the name does (WrittenFormEndsAt).
+    if (best == nullptr || NameMayGoOnAt(text, end + best->name.size())) {
+      const std::vector<Town>& withForms = TownsWithForms(c);
+      for (size_t t = 0; t < withForms.size(); ++t) {
+        const Town& town = withForms[t];
+        if (text.substr(end).starts_with(town.name) &&
+            (best == nullptr || town.name.size() > best->name.size()) &&
+            (t < cities_[c].towns.size() ||
+             WrittenFormEndsAt(text, end + town.name.size())))
+          best = &town;
+      }
+    }
     if (best == nullptr)
       for (size_t at = end + CharLengthAt(text, end); at < text.size();
            at += CharLengthAt(text, at))

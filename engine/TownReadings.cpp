@@ -1,0 +1,175 @@
+#include "engine/TownReadings.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/KanjiReadingTable.h"
+#include "engine/PlaceNameFolding.h"
+#include "platform/Cp932.h"
+#include "platform/Sjis.h"
+
+namespace norven {
+namespace {
+
+constexpr size_t npos = std::string_view::npos;
+
+uint16_t CodeAt(std::string_view text, size_t at) {
+  if (at + 1 >= text.size() || !IsCp932LeadByte(text[at])) return 0;
+  return static_cast<uint16_t>(static_cast<unsigned char>(text[at]) << 8 |
+                               static_cast<unsigned char>(text[at + 1]));
+}
+
+// A kana as one number for hiragana and katakana alike (あ and ア are one), or -1.
+int KanaKey(uint16_t code) {
+  if (code >= 0x829F && code <= 0x82F1) return code - 0x829F;  // ぁ-ん
+  if (code >= 0x8340 && code <= 0x837E) return code - 0x8340;  // ァ-ミ
+  if (code >= 0x8380 && code <= 0x8393) return code - 0x8341;  // ム-ン
+  return -1;
+}
+
+// Kanji rows of cp932 (and 々), not the user-defined area.
+bool IsKanji(uint16_t code) {
+  return code == 0x8158 || (code >= 0x889F && code <= 0x9FFC) ||
+         (code >= 0xE040 && code <= 0xEAA4) || (code >= 0xED40 && code <= 0xEEFC) ||
+         (code >= 0xFA40 && code <= 0xFC4B);
+}
+
+// The readings of the kanji as their folded forms take them: a kanji's readings are those of its
+// variants too, and each reading is folded (が as ケ) and kept as kana keys.
+class FoldedReadings {
+ public:
+  FoldedReadings() {
+    std::vector<std::pair<uint16_t, std::string>> all;
+    for (const KanjiReading& entry : KanjiReadingTable()) {
+      const char kanji[2] = {static_cast<char>(entry.kanji >> 8),
+                             static_cast<char>(entry.kanji & 0xFF)};
+      const std::string folded = FoldPlaceName(std::string_view(kanji, 2));
+      const uint16_t code = CodeAt(folded, 0);
+      if (folded.size() != 2 || !IsKanji(code)) continue;  // numerals fold to digits
+      std::string_view rest(entry.readings);
+      while (!rest.empty()) {
+        const size_t blank = std::min(rest.find(' '), rest.size());
+        const std::string reading = FoldPlaceName(Sjis(rest.substr(0, blank)));
+        rest.remove_prefix(std::min(blank + 1, rest.size()));
+        std::string keys;
+        for (size_t at = 0; at + 1 < reading.size(); at += 2) {
+          const int key = KanaKey(CodeAt(reading, at));
+          if (key < 0) break;
+          keys.push_back(static_cast<char>(key));
+        }
+        if (!keys.empty() && keys.size() * 2 == reading.size())
+          all.emplace_back(code, std::move(keys));
+      }
+    }
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (auto& [code, keys] : all) {
+      if (kanji_.empty() || kanji_.back().code != code)
+        kanji_.push_back({code, static_cast<uint32_t>(readings_.size()), 0});
+      ++kanji_.back().count;
+      readings_.push_back(std::move(keys));
+    }
+    static const std::string voiced = Sjis("がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
+    static const std::string plain = Sjis("かきくけこさしすせそたちつてとはひふへほはひふへほ");
+    for (int k = 0; k < kKeys; ++k) unvoiced_[k] = static_cast<char>(k);
+    for (size_t at = 0; at + 1 < voiced.size(); at += 2)
+      unvoiced_[KanaKey(CodeAt(voiced, at))] = static_cast<char>(KanaKey(CodeAt(plain, at)));
+  }
+
+  std::span<const std::string> Of(uint16_t kanji) const {
+    const auto it = std::lower_bound(kanji_.begin(), kanji_.end(), kanji,
+                                     [](const Kanji& k, uint16_t code) { return k.code < code; });
+    if (it == kanji_.end() || it->code != kanji) return {};
+    return std::span<const std::string>(readings_).subspan(it->first, it->count);
+  }
+
+  // Whether the kana of `text` at `at` are the reading; the first may be voiced.
+  bool KanaAt(std::string_view text, size_t at, const std::string& keys, bool voiced) const {
+    if (at + 2 * keys.size() > text.size()) return false;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int key = KanaKey(CodeAt(text, at + 2 * i));
+      if (key < 0) return false;
+      if (key == keys[i]) continue;
+      if (i > 0 || !voiced || unvoiced_[key] != keys[i]) return false;
+    }
+    return true;
+  }
+
+ private:
+  static constexpr int kKeys = 0x56;
+  struct Kanji {
+    uint16_t code;
+    uint32_t first, count;
+  };
+  std::vector<Kanji> kanji_;  // by code
+  std::vector<std::string> readings_;
+  char unvoiced_[kKeys];
+};
+
+const FoldedReadings& Readings() {
+  static const FoldedReadings readings;
+  return readings;
+}
+
+// A walk of the town against the address, trying each exchange where characters differ. The
+// steps are bounded: a town of many kanji, each of many readings, ends the walk early.
+class Walk {
+ public:
+  Walk(std::string_view text, std::string_view town) : text_(text), town_(town) {}
+
+  size_t From(size_t t, size_t a, bool exchanged) {
+    if (--steps_ < 0) return npos;
+    if (t == town_.size()) return exchanged ? a : npos;
+    const size_t length = CharLengthAt(town_, t);
+    if (a + length <= text_.size() && text_.compare(a, length, town_, t, length) == 0)
+      if (const size_t end = From(t + length, a + length, exchanged); end != npos) return end;
+    if (length != 2) return npos;
+    const FoldedReadings& readings = Readings();
+    const bool voiced = t > 0;
+    const uint16_t townCode = CodeAt(town_, t);
+    if (IsKanji(townCode)) {  // written in kana
+      for (const std::string& reading : readings.Of(townCode))
+        if (reading.size() >= 2 && readings.KanaAt(text_, a, reading, voiced))
+          if (const size_t end = From(t + 2, a + 2 * reading.size(), true); end != npos)
+            return end;
+    } else if (KanaKey(townCode) >= 0) {  // a kanji written for kana
+      const uint16_t written = CodeAt(text_, a);
+      if (IsKanji(written))
+        for (const std::string& reading : readings.Of(written))
+          if (readings.KanaAt(town_, t, reading, voiced))
+            if (const size_t end = From(t + 2 * reading.size(), a + 2, true); end != npos)
+              return end;
+    }
+    return npos;
+  }
+
+ private:
+  std::string_view text_, town_;
+  int steps_ = 4096;
+};
+
+}  // namespace
+
+size_t TownByReadingsAt(std::string_view text, size_t at, std::string_view town) {
+  if (town.empty() || at > text.size()) return npos;
+  return Walk(text, town).From(0, at, false);
+}
+
+bool TownWrittenByReadings(std::string_view text, const CityPlaces& places,
+                           std::string_view town) {
+  static const std::string oaza = Sjis("大字"), aza = Sjis("字");
+  for (size_t end : places.ends) {
+    if (end == npos) continue;
+    size_t at = end;
+    if (text.substr(at).starts_with(oaza))
+      at += oaza.size();
+    else if (text.substr(at).starts_with(aza))
+      at += aza.size();
+    if (TownByReadingsAt(text, at, town) != npos) return true;
+  }
+  return false;
+}
+
+}  // namespace norven
