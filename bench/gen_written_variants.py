@@ -31,7 +31,12 @@ def cut(town):
     return town.split('（')[0]
 
 
+def hiragana(text):
+    return ''.join(chr(ord(c) - 0x60) if 'ァ' <= c <= 'ヶ' else c for c in text)
+
+
 rows = []
+kana_of = {}  # (pref, city, cut town) -> the town's reading, in hiragana
 buildings = []  # (code, pref, city, cut name, floor: a number, 0 for 地階・階層不明)
 numbered = []   # (code, pref, city, place, first, last): towns named 「Pの次に…番地がくる場合」
 open_paren = False
@@ -53,6 +58,7 @@ for r in csv.reader(open(kenall, encoding='cp932')):
     if not name or '）' in name or '、' in name:
         continue
     rows.append((code, pref, city, name))
+    kana_of[(pref, city, name)] = hiragana(unicodedata.normalize('NFKC', r[5]))
 
 # Codes of one town: a record is right when its code is any of them.
 codes_of = collections.defaultdict(set)
@@ -68,6 +74,15 @@ for line in open(table_source, encoding='utf-8'):
 for members in classes.values():
     for c in members:
         variants[c] = sorted(members - {c})
+# The kanji readings the tolerant match knows (KANJIDIC2), from the table beside the variant table.
+readings = collections.defaultdict(list)  # kanji -> readings
+kanji_of_reading = collections.defaultdict(list)  # reading -> kanji
+for line in open(table_source.replace('VariantKanjiTable', 'KanjiReadingTable'), encoding='utf-8'):
+    m = re.search(r'\{0x[0-9A-F]+, "(.*)"\},  // (.)', line)
+    if m:
+        readings[m.group(2)] = m.group(1).split()
+        for reading in readings[m.group(2)]:
+            kanji_of_reading[reading].append(m.group(2))
 for group in ('ヶケがガ', '之ノの'):
     for c in group:
         variants[c] = [o for o in group if o != c]
@@ -324,6 +339,36 @@ def leading(code, pref, city, town):
         return None
     form = rng.choice(forms)
     if not unambiguous(pref, city, town, form, leading_part_left_out):
+        return None
+    return pref + city + form + numbered_block()
+
+
+def unvoiced(text):
+    return unicodedata.normalize('NFD', text).replace('\u3099', '').replace('\u309a', '')
+
+
+@category('kana-and-kanji-by-reading')
+def by_reading(code, pref, city, town):
+    """ひえ田野町 written 稗田野町 (a kanji of the postal data's kana's reading), 垳 written がけ (a rare
+    kanji in kana, by a reading its town's reading holds)."""
+    choices = []
+    # A whole kana run of a name with kanji, not the の, が or つ that join words.
+    for m in re.finditer('[ぁ-ゖ]+', town):
+        if re.search('[一-龥]', town) and m.group() not in ('の', 'が', 'つ', 'ノ'):
+            for kanji in kanji_of_reading.get(m.group(), []):
+                choices.append(town[:m.start()] + kanji + town[m.end():])
+    for i, c in enumerate(town):
+        if c >= '\u4e00' and c.encode('cp932') >= b'\x98\x9f':  # the rarer kanji
+            for reading in readings.get(c, []):
+                if len(reading) >= 2 and unvoiced(reading) in unvoiced(kana_of[(pref, city, town)]):
+                    choices.append(town[:i] + reading + town[i + 1:])
+    if not choices:
+        return None
+    form = rng.choice(sorted(set(choices)))
+    # Only where no other town of the city is named at the start of the form.
+    if not unambiguous(pref, city, town, form) or any(
+            t != town and (form.startswith(t) or any(form.startswith(f) for f in other_forms(t)))
+            for t in towns_of_city[(pref, city)]):
         return None
     return pref + city + form + numbered_block()
 

@@ -6,7 +6,6 @@
 #include "platform/ShortText.h"
 #include "platform/SjisText.h"
 #include "engine/TextNormalisation.h"
-#include "engine/TownReadings.h"
 #include "engine/TownWrittenForms.h"
 #include "engine/Verdict.h"
 #include "platform/PlatformError.h"
@@ -279,8 +278,6 @@ int RecordChecker::TolerantLevel(int startLevel) {
       townLength_ = town.size();
       level = townPlace_.first != std::string::npos ? 4 : 2;
       if (level == 2 && WrittenByParts(folded_, places, town, buildingFloors_[c])) level = 4;
-      if (level == 2 && !townByReadings_)
-        townByReadings_ = TownWrittenByReadings(folded_, places, town);
     } else {
       level = TownLevel(folded_, places, town, unspecifiable);
     }
@@ -311,7 +308,6 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
   verdict_ = Verdict::ConversionError;
   lacksOnlyThePrefecture_ = false;
   codeCityNamed_ = false;
-  townByReadings_ = false;
   widened_.fill(false);
   // With the tolerant setting every outcome has a third field, the suggested codes.
   auto conversionError = [&]() -> const std::string& {
@@ -371,17 +367,13 @@ const std::string& RecordChecker::Check(const std::array<std::string, 5>& fields
             SuggestionIndex::TownFound::OfOtherCodes)
           level = 2;
       }
-      // The town area in a form the postal data does not write (中央 for 中央町, 北3西4 for 北３条西),
-      // which only one town area of the city can have: right after the city, with the code. Or
-      // written with kanji for kana or kana for kanji, where no town area of the city is found
-      // right after it as written.
-      if (level < 3 && codeCityNamed_) {  // the city of one of the candidates is found
-        const SuggestionIndex::TownFound found =
-            run_->Suggestions().TownRightAfterCity(folded_, written_, code, suggestionScratch_);
-        if (found == SuggestionIndex::TownFound::OfTheCode ||
-            (found == SuggestionIndex::TownFound::None && townByReadings_))
-          level = 4;
-      }
+      // The town area in a form the postal data does not write (中央 for 中央町, 北3西4 for 北３条西,
+      // 大黒埠頭 for 大黒ふ頭), which only one town area of the city can have: right after the city,
+      // with the code.
+      if (level < 3 && codeCityNamed_ &&  // the city of one of the candidates is found
+          run_->Suggestions().TownRightAfterCity(folded_, written_, code, suggestionScratch_) ==
+              SuggestionIndex::TownFound::OfTheCode)
+        level = 4;
     }
   }
   if (tolerant && level == 4 && buildingFloors_[0] >= 0 && MayWriteFloor(fields)) {

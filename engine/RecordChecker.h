@@ -119,7 +119,6 @@ class RecordChecker {
   Verdict verdict_ = Verdict::ConversionError;
   bool lacksOnlyThePrefecture_ = false;
   bool codeCityNamed_ = false;  // the tolerant match found the city of a candidate in the address
-  bool townByReadings_ = false;  // and a candidate's town after it by readings (TownReadings.h)
   // Where the tolerant match found the town area (city end, town start), and the address with
   // the town area moved right after the city, to look up the longest town area there.
   std::pair<size_t, size_t> townPlace_{std::string::npos, std::string::npos};

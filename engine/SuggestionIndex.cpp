@@ -466,6 +466,11 @@ void SuggestionIndex::CollectTowns(std::string_view text, Scratch& scratch) cons
     if (formMayStart && after < text.size() && (best == nullptr || NameMayGoOnAt(text, after)))
       if (const uint32_t* form = LongestFormAt(visit, text.substr(visit.end), bestLength))
         best = form;
+    // A town written with kanji for kana or kana for kanji (大黒埠頭 for 大黒ふ頭), likewise.
+    if (const size_t end = visit.end + bestLength;
+        end < text.size() && (best == nullptr || NameMayGoOnAt(text, end)))
+      if (const uint32_t* town = LongestByReadingsAt(visit.city, text.substr(visit.end), bestLength))
+        best = town;
     if (best == nullptr && !scratch.rightAfterCityOnly) {
       if (positions.empty())
         for (size_t at = 0; at < text.size(); at += CharLengthAt(text, at))

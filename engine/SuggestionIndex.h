@@ -161,12 +161,15 @@ class SuggestionIndex {
   struct CityYFormsSlot {
     std::once_flag made;
     std::vector<FormEntry> entries;
+    std::vector<const uint32_t*> readingTowns;  // the towns MayBeWrittenByReadings
   };
 
   // The entries whose text no other town has, sorted by text, each text once.
   static std::vector<FormEntry> OnlyOnes(std::vector<FormEntry> found);
   // The forms of a city's towns that do not start as their town (八戸溝 of 鍋島町八戸溝).
   const std::vector<FormEntry>& CityYForms(uint32_t city) const;
+  // The city's towns that an address may write with kanji for kana or kana for kanji.
+  const std::vector<const uint32_t*>& CityReadingTowns(uint32_t city) const;
   // The forms that start with the group's character, of its towns and the city's others.
   const std::vector<FormEntry>& GroupForms(const TownGroup& group, uint32_t city) const;
   // The town of the longest written form that rest (the address right after the visited city)
@@ -174,6 +177,10 @@ class SuggestionIndex {
   struct Visit;
   const uint32_t* LongestFormAt(const Visit& visit, std::string_view rest,
                                 uint32_t& bestLength) const;
+  // The same for the towns written with kanji for kana or kana for kanji (TownByReadingsAt);
+  // bestLength is the length written.
+  const uint32_t* LongestByReadingsAt(uint32_t city, std::string_view rest,
+                                      uint32_t& bestLength) const;
   // A city found in the address, and where its name ends there; the rest is CollectTowns'.
   struct Visit {
     uint32_t city;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/SuggestionIndex.h"
+#include "engine/TownReadings.h"
 #include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
@@ -41,12 +42,31 @@ const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::CityYForms(uint3
     for (const uint32_t* at = townBlocks_.data() + cityTowns_[city].begin; at < end;
          at = TownAt(at).next) {
       const std::string_view name = TownAt(at).name;
+      if (MayBeWrittenByReadings(name)) slot.readingTowns.push_back(at);
       const size_t after = AfterOldName(name);
       if (after != std::string_view::npos && !SameFirstChar(name.substr(after), name))
         slot.entries.push_back({std::string(name.substr(after)), at});
     }
   });
   return slot.entries;
+}
+
+const std::vector<const uint32_t*>& SuggestionIndex::CityReadingTowns(uint32_t city) const {
+  CityYForms(city);  // made with them
+  return cityYForms_[city].readingTowns;
+}
+
+const uint32_t* SuggestionIndex::LongestByReadingsAt(uint32_t city, std::string_view rest,
+                                                     uint32_t& bestLength) const {
+  const uint32_t* best = nullptr;
+  for (const uint32_t* town : CityReadingTowns(city)) {
+    const size_t end = TownByReadingsAt(rest, 0, TownAt(town).name);
+    if (end != std::string_view::npos && end > bestLength && WrittenFormEndsAt(rest, end)) {
+      best = town;
+      bestLength = static_cast<uint32_t>(end);
+    }
+  }
+  return best;
 }
 
 const std::vector<SuggestionIndex::FormEntry>& SuggestionIndex::GroupForms(

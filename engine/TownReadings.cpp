@@ -36,6 +36,10 @@ bool IsKanji(uint16_t code) {
          (code >= 0xFA40 && code <= 0xFC4B);
 }
 
+// Kanji of JIS level 2 and the extensions: what input methods may not offer, and lists write in
+// kana.
+bool IsRareKanji(uint16_t code) { return code >= 0x989F && IsKanji(code); }
+
 // The readings of the kanji as their folded forms take them: a kanji's readings are those of its
 // variants too, and each reading is folded (が as ケ) and kept as kana keys.
 class FoldedReadings {
@@ -129,7 +133,7 @@ class Walk {
     const FoldedReadings& readings = Readings();
     const bool voiced = t > 0;
     const uint16_t townCode = CodeAt(town_, t);
-    if (IsKanji(townCode)) {  // written in kana
+    if (IsRareKanji(townCode)) {  // written in kana
       for (const std::string& reading : readings.Of(townCode))
         if (reading.size() >= 2 && readings.KanaAt(text_, a, reading, voiced))
           if (const size_t end = From(t + 2, a + 2 * reading.size(), true); end != npos)
@@ -157,17 +161,10 @@ size_t TownByReadingsAt(std::string_view text, size_t at, std::string_view town)
   return Walk(text, town).From(0, at, false);
 }
 
-bool TownWrittenByReadings(std::string_view text, const CityPlaces& places,
-                           std::string_view town) {
-  static const std::string oaza = Sjis("大字"), aza = Sjis("字");
-  for (size_t end : places.ends) {
-    if (end == npos) continue;
-    size_t at = end;
-    if (text.substr(at).starts_with(oaza))
-      at += oaza.size();
-    else if (text.substr(at).starts_with(aza))
-      at += aza.size();
-    if (TownByReadingsAt(text, at, town) != npos) return true;
+bool MayBeWrittenByReadings(std::string_view town) {
+  for (size_t at = 0; at < town.size(); at += CharLengthAt(town, at)) {
+    const uint16_t code = CodeAt(town, at);
+    if (IsRareKanji(code) || (code >= 0x829F && code <= 0x82F1)) return true;
   }
   return false;
 }

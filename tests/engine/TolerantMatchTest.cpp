@@ -597,6 +597,49 @@ TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
   EXPECT_TRUE(sink.shown.empty());
 }
 
+// The postal data writes in kana some kanji that addresses write (大黒ふ頭, ひえ田野町), and an address
+// may write a rare kanji in kana (がけ for 垳): the kanji's readings tell them apart from other towns.
+TEST(CheckRecordTolerant, TownsWrittenByKanjiReadings) {
+  ProgramFolder folder{
+      {"2300054", "神奈川県", "横浜市鶴見区", "大黒ふ頭"},
+      {"2300053", "神奈川県", "横浜市鶴見区", "大黒町"},
+      {"6210031", "京都府", "亀岡市", "ひえ田野町太田"},
+      {"6210033", "京都府", "亀岡市", "ひえ田野町佐伯"},
+      {"3400824", "埼玉県", "八潮市", "垳"},
+      {"3400823", "埼玉県", "八潮市", "柳之宮"},
+  };
+  RecordingSink sink;
+  test::SingleRunProgram program(folder.path(), sink);
+  program.SetMatchModeOverride(MatchMode::All);
+  program.SetTolerant(true);
+  struct Case {
+    const char* code;
+    const char* address;
+    const char* verdictAndSuggestion;
+  };
+  const Case cases[] = {
+      {"2300054", "神奈川県横浜市鶴見区大黒埠頭1-1", "ＯＫ！,"},
+      {"6210031", "京都府亀岡市稗田野町太田1", "ＯＫ！,"},
+      {"3400824", "埼玉県八潮市がけ1-2", "ＯＫ！,"},
+      {"3400824", "八潮市大字ガケ1-2", "ＯＫ！,"},
+      // another town's code (the right one suggested), a common kanji or a reading of one kana
+      // for a kanji, another kanji
+      {"6210033", "京都府亀岡市稗田野町太田1", "住所アンマッチ！,621-0031"},
+      {"2300054", "横浜市鶴見区大黒町1", "住所アンマッチ！,230-0053"},
+      {"2300053", "横浜市鶴見区大黒埠頭1", "住所アンマッチ！,230-0054"},
+      {"2300054", "横浜市鶴見区大黒ふとう1", "住所アンマッチ！,"},
+      {"2300054", "横浜市鶴見区大黒ふと1", "住所アンマッチ！,"},
+      {"2300054", "横浜市鶴見区大黒港頭1", "住所アンマッチ！,"},
+      {"3400824", "八潮市柳之宮1", "住所アンマッチ！,340-0823"},
+  };
+  for (const auto& c : cases) {
+    const std::string outcome = U(program.CheckRecord(nullptr, Record(c.code, c.address)));
+    EXPECT_EQ(outcome.substr(outcome.find(',') + 1), c.verdictAndSuggestion)
+        << c.code << " " << c.address;
+  }
+  EXPECT_TRUE(sink.shown.empty());
+}
+
 // No two different town areas of one city, and no two cities of one prefecture, of the real postal
 // data fold to the same name, but for the one pair that only 之/の tells apart.
 TEST(RealPostalData, VariantFormsKeepPlaceNamesApart) {

@@ -1,7 +1,8 @@
 // Tolerant match: folding any bytes never fails, folding a folded text changes nothing and a
 // full-width form folds as its text; the match of any address against any candidate gives a level
 // 0-4, the same each time; a town's other written forms are folded names, and the readers of the
-// postal data's special forms and of written floors take any bytes.
+// postal data's special forms and of written floors take any bytes, and so does the match by kanji
+// readings, whose end lies within the address.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
 #include "engine/TolerantMatch.h"
+#include "engine/TownReadings.h"
 #include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
@@ -89,12 +91,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)norven::BuildingFloor(parts[2]);
   for (size_t at = 0; at <= address.size(); ++at) {
     (void)norven::NameMayGoOnAt(address, at);
+    (void)norven::WrittenFormEndsAt(address, at);
     (void)norven::WrittenFloor(address, at);
+    if (const size_t end = norven::TownByReadingsAt(address, at, town);
+        end != std::string_view::npos && (end <= at || end > address.size()))
+      std::abort();
   }
   const norven::CityPlaces places = norven::FindCity(address, prefectures.AtStart(address),
                                                      candidate.prefecture, city, true);
   for (int32_t floor : {-1, 0, 11})
     (void)norven::WrittenByParts(address, places, town, floor);
+  (void)norven::MayBeWrittenByReadings(town);
   // The address written exactly as the candidate, without the prefecture, always matches.
   if (!city.whole.empty() && !candidate.unspecifiable && WholeCharacters(city.whole) &&
       prefectures.AtStart(city.whole).prefecture == norven::PrefectureNames::npos) {

@@ -4,6 +4,7 @@
 
 #include "engine/PlaceNameFolding.h"
 #include "engine/TextNormalisation.h"
+#include "engine/TownReadings.h"
 #include "engine/TownWrittenForms.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
@@ -185,18 +186,31 @@ SuggestionReference::Collect(std::string_view text) const {
     // The towns' other written forms right after the city only, and not where a town's own name
     // stands there and the name does not go on after it.
     longest(end, cities_[c].towns);
-    // A form must end where the name does (WrittenFormEndsAt).
-    if (best == nullptr || NameMayGoOnAt(text, end + best->name.size())) {
+    // A form must end where the name does (WrittenFormEndsAt); so must a town written with
+    // kanji for kana or kana for kanji, looked for likewise after the forms.
+    size_t bestLength = best != nullptr ? best->name.size() : 0;
+    if (best == nullptr || NameMayGoOnAt(text, end + bestLength)) {
       const std::vector<Town>& withForms = TownsWithForms(c);
       for (size_t t = 0; t < withForms.size(); ++t) {
         const Town& town = withForms[t];
-        if (text.substr(end).starts_with(town.name) &&
-            (best == nullptr || town.name.size() > best->name.size()) &&
+        if (text.substr(end).starts_with(town.name) && town.name.size() > bestLength &&
             (t < cities_[c].towns.size() ||
-             WrittenFormEndsAt(text, end + town.name.size())))
+             WrittenFormEndsAt(text, end + town.name.size()))) {
           best = &town;
+          bestLength = town.name.size();
+        }
       }
     }
+    if (end + bestLength < text.size() && (best == nullptr || NameMayGoOnAt(text, end + bestLength)))
+      for (const Town& town : cities_[c].towns) {
+        if (!MayBeWrittenByReadings(town.name)) continue;
+        const size_t written = TownByReadingsAt(text.substr(end), 0, town.name);
+        if (written != std::string_view::npos && written > bestLength &&
+            WrittenFormEndsAt(text, end + written)) {
+          best = &town;
+          bestLength = written;
+        }
+      }
     if (best == nullptr)
       for (size_t at = end + CharLengthAt(text, end); at < text.size();
            at += CharLengthAt(text, at))
