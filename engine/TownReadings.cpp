@@ -41,17 +41,20 @@ bool IsKanji(uint16_t code) {
 bool IsRareKanji(uint16_t code) { return code >= 0x989F && IsKanji(code); }
 
 // The readings of the kanji as their folded forms take them: a kanji's readings are those of its
-// variants too, and each reading is folded (が as ケ) and kept as kana keys.
+// variants too, and each reading is folded (が as ケ) and kept as kana keys. A folded form is rare
+// when one of its forms is (頸 folds as 頚, 濤 as 涛).
 class FoldedReadings {
  public:
   FoldedReadings() {
     std::vector<std::pair<uint16_t, std::string>> all;
+    std::vector<uint16_t> rare;
     for (const KanjiReading& entry : KanjiReadingTable()) {
       const char kanji[2] = {static_cast<char>(entry.kanji >> 8),
                              static_cast<char>(entry.kanji & 0xFF)};
       const std::string folded = FoldPlaceName(std::string_view(kanji, 2));
       const uint16_t code = CodeAt(folded, 0);
       if (folded.size() != 2 || !IsKanji(code)) continue;  // numerals fold to digits
+      if (IsRareKanji(entry.kanji)) rare.push_back(code);
       std::string_view rest(entry.readings);
       while (!rest.empty()) {
         const size_t blank = std::min(rest.find(' '), rest.size());
@@ -69,9 +72,11 @@ class FoldedReadings {
     }
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
+    std::sort(rare.begin(), rare.end());
     for (auto& [code, keys] : all) {
       if (kanji_.empty() || kanji_.back().code != code)
-        kanji_.push_back({code, static_cast<uint32_t>(readings_.size()), 0});
+        kanji_.push_back({code, static_cast<uint32_t>(readings_.size()), 0,
+                          std::binary_search(rare.begin(), rare.end(), code)});
       ++kanji_.back().count;
       readings_.push_back(std::move(keys));
     }
@@ -82,10 +87,11 @@ class FoldedReadings {
       unvoiced_[KanaKey(CodeAt(voiced, at))] = static_cast<char>(KanaKey(CodeAt(plain, at)));
   }
 
-  std::span<const std::string> Of(uint16_t kanji) const {
+  // The readings of a folded kanji; rareOnly: none unless it is rare.
+  std::span<const std::string> Of(uint16_t kanji, bool rareOnly = false) const {
     const auto it = std::lower_bound(kanji_.begin(), kanji_.end(), kanji,
                                      [](const Kanji& k, uint16_t code) { return k.code < code; });
-    if (it == kanji_.end() || it->code != kanji) return {};
+    if (it == kanji_.end() || it->code != kanji || (rareOnly && !it->rare)) return {};
     return std::span<const std::string>(readings_).subspan(it->first, it->count);
   }
 
@@ -106,6 +112,7 @@ class FoldedReadings {
   struct Kanji {
     uint16_t code;
     uint32_t first, count;
+    bool rare;
   };
   std::vector<Kanji> kanji_;  // by code
   std::vector<std::string> readings_;
@@ -133,8 +140,8 @@ class Walk {
     const FoldedReadings& readings = Readings();
     const bool voiced = t > 0;
     const uint16_t townCode = CodeAt(town_, t);
-    if (IsRareKanji(townCode)) {  // written in kana
-      for (const std::string& reading : readings.Of(townCode))
+    if (IsKanji(townCode)) {  // a rare kanji written in kana
+      for (const std::string& reading : readings.Of(townCode, true))
         if (reading.size() >= 2 && readings.KanaAt(text_, a, reading, voiced))
           if (const size_t end = From(t + 2, a + 2 * reading.size(), true); end != npos)
             return end;
@@ -164,7 +171,8 @@ size_t TownByReadingsAt(std::string_view text, size_t at, std::string_view town)
 bool MayBeWrittenByReadings(std::string_view town) {
   for (size_t at = 0; at < town.size(); at += CharLengthAt(town, at)) {
     const uint16_t code = CodeAt(town, at);
-    if (IsRareKanji(code) || (code >= 0x829F && code <= 0x82F1)) return true;
+    if ((code >= 0x829F && code <= 0x82F1) || (IsKanji(code) && !Readings().Of(code, true).empty()))
+      return true;
   }
   return false;
 }
