@@ -73,10 +73,13 @@ class FoldedReadings {
     std::sort(all.begin(), all.end());
     all.erase(std::unique(all.begin(), all.end()), all.end());
     std::sort(rare.begin(), rare.end());
+    entryOf_.assign(0x10000, kNone);
     for (auto& [code, keys] : all) {
-      if (kanji_.empty() || kanji_.back().code != code)
+      if (kanji_.empty() || kanji_.back().code != code) {
+        entryOf_[code] = static_cast<uint16_t>(kanji_.size());
         kanji_.push_back({code, static_cast<uint32_t>(readings_.size()), 0,
                           std::binary_search(rare.begin(), rare.end(), code)});
+      }
       ++kanji_.back().count;
       readings_.push_back(std::move(keys));
     }
@@ -89,10 +92,10 @@ class FoldedReadings {
 
   // The readings of a folded kanji; rareOnly: none unless it is rare.
   std::span<const std::string> Of(uint16_t kanji, bool rareOnly = false) const {
-    const auto it = std::lower_bound(kanji_.begin(), kanji_.end(), kanji,
-                                     [](const Kanji& k, uint16_t code) { return k.code < code; });
-    if (it == kanji_.end() || it->code != kanji || (rareOnly && !it->rare)) return {};
-    return std::span<const std::string>(readings_).subspan(it->first, it->count);
+    if (entryOf_[kanji] == kNone) return {};
+    const Kanji& entry = kanji_[entryOf_[kanji]];
+    if (rareOnly && !entry.rare) return {};
+    return std::span<const std::string>(readings_).subspan(entry.first, entry.count);
   }
 
   // Whether the kana of `text` at `at` are the reading; the first may be voiced.
@@ -114,7 +117,9 @@ class FoldedReadings {
     uint32_t first, count;
     bool rare;
   };
+  static constexpr uint16_t kNone = 0xFFFF;
   std::vector<Kanji> kanji_;  // by code
+  std::vector<uint16_t> entryOf_;  // a code's index in kanji_, kNone for none: looked up per town
   std::vector<std::string> readings_;
   char unvoiced_[kKeys];
 };
