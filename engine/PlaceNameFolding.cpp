@@ -133,13 +133,17 @@ void AppendFoldedFullWidth(std::string_view wide, std::string& out, FoldScratch&
   const auto* w = reinterpret_cast<const unsigned char*>(wide.data());
   const size_t n = wide.size();
   constexpr size_t kNoRun = static_cast<size_t>(-1);
+  // 参 is 三 only as the units of a number (二十参): elsewhere it is a word of its own (参宮).
+  const uint16_t san = table[0x8E51];
   size_t runFrom = kNoRun;
   auto flush = [&](size_t runTo) {
     std::vector<int>& run = scratch.run;
     std::string& number = scratch.number;
     run.clear();
-    for (size_t i = runFrom; i < runTo; i += 2)
-      run.push_back(table[w[i] << 8 | w[i + 1]] - kNumeral);
+    for (size_t i = runFrom; i < runTo; i += 2) {
+      const uint16_t folded = table[w[i] << 8 | w[i + 1]];
+      run.push_back(folded >= kNumeral ? folded - kNumeral : 3);  // 参
+    }
     number.clear();
     AppendNumeralRun(number, run);
     std::memcpy(o, number.data(), number.size());
@@ -155,7 +159,8 @@ void AppendFoldedFullWidth(std::string_view wide, std::string& out, FoldScratch&
       continue;
     }
     const uint16_t folded = table[lead << 8 | w[i + 1]];
-    if (folded >= kNumeral) {
+    if (folded >= kNumeral ||
+        (folded == san && runFrom != kNoRun && table[w[i - 2] << 8 | w[i - 1]] == kNumeral + 10)) {
       if (runFrom == kNoRun) runFrom = i;
       i += 2;
       continue;

@@ -9,7 +9,8 @@ namespace norven {
 // The form in which the tolerant match compares place names and addresses (cp932 in and out):
 // full-width (as ToFullWidth), blanks and a book's variation selectors dropped, ヶ/ケ/が/ガ as ケ, 之/ノ/の as ノ, old and variant kanji
 // as their common form (VariantKanjiTable), and numbers as full-width digits: a run of kanji
-// numerals is read as a number (十二 → １２, 二十四 → ２４, 十 → １０, 二〇 → ２０), digits stay digits.
+// numerals is read as a number (十二 → １２, 二十四 → ２４, 十 → １０, 二〇 → ２０; 参 as its units: 二十参 →
+// ２３), digits stay digits.
 // A lead byte without its trail byte is dropped. Folding a folded text changes nothing.
 std::string FoldPlaceName(std::string_view text);
 

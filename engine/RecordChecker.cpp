@@ -39,10 +39,7 @@ bool MayWriteFloor(const std::array<std::string, 5>& fields) {
 // Whether the character at `at` of a folded address may carry a town area's name on (a longer
 // name): not at the end, nor at a digit, which starts the block number.
 bool MayGoOnAsName(std::string_view folded, size_t at) {
-  if (at + 1 >= folded.size()) return false;
-  const auto lead = static_cast<unsigned char>(folded[at]);
-  const auto trail = static_cast<unsigned char>(folded[at + 1]);
-  return !(lead == 0x82 && trail >= 0x4F && trail <= 0x58);  // ０-９
+  return at + 1 < folded.size() && !IsWideDigitAt(folded, at);
 }
 
 constexpr size_t kCodeLength = 7;

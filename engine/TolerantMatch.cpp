@@ -55,10 +55,7 @@ size_t FindTownWithAza(std::string_view text, std::string_view town, size_t from
 bool NumberInRangeAt(std::string_view text, size_t at, const NumberAfterPlace& town) {
   uint64_t value = 0;
   size_t digits = 0;
-  for (; at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x82 &&
-         static_cast<unsigned char>(text[at + 1]) >= 0x4F &&
-         static_cast<unsigned char>(text[at + 1]) <= 0x58 && digits < 10;
-       at += 2, ++digits)
+  for (; IsWideDigitAt(text, at) && digits < 10; at += 2, ++digits)
     value = value * 10 + (static_cast<unsigned char>(text[at + 1]) - 0x4F);
   return digits > 0 && value >= town.first && value <= town.last;
 }

@@ -40,12 +40,6 @@ size_t CharCount(std::string_view text) {
   return n;
 }
 
-bool IsWideDigitAt(std::string_view text, size_t at) {
-  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x82 &&
-         static_cast<unsigned char>(text[at + 1]) >= 0x4F &&
-         static_cast<unsigned char>(text[at + 1]) <= 0x58;
-}
-
 // The number of full-width digits at `at` (folded text writes every number so), and where they
 // end; nullopt when no digit stands there or the number is too long to be one of a place.
 std::optional<uint32_t> WideNumberAt(std::string_view text, size_t& at) {

@@ -16,6 +16,13 @@ size_t FindAtCharStart(std::string_view text, std::string_view name, size_t from
 // The same for a text made only of two-byte characters, whose characters start at even offsets.
 size_t FindInPairs(std::string_view text, std::string_view name, size_t from);
 
+// Whether a full-width digit (０-９) stands at `at` of the text.
+inline bool IsWideDigitAt(std::string_view text, size_t at) {
+  return at + 1 < text.size() && static_cast<unsigned char>(text[at]) == 0x82 &&
+         static_cast<unsigned char>(text[at + 1]) >= 0x4F &&
+         static_cast<unsigned char>(text[at + 1]) <= 0x58;
+}
+
 // text with every occurrence of piece (at character starts) removed.
 std::string RemoveAll(std::string_view text, std::string_view piece);
 

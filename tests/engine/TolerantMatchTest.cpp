@@ -50,12 +50,14 @@ TEST(PlaceNameFolding, FoldsWhatPeopleWriteDifferently) {
       {"十二番丁", "12番丁"},          {"川崎", "川﨑"},
       {"高田", "髙田"},                {"渡辺", "渡邊"},
       {"北九州市", "北玖州市"},        {"新琴似十二条", "新琴似十貳条"},
+      {"東二十三番丁", "東二十参番丁"}, {"十三", "十參"},
   };
   for (const auto& c : same) EXPECT_EQ(Fold(c.a), Fold(c.b)) << c.a << " / " << c.b;
   // Each pair stays apart.
   const Case apart[] = {
       {"北区", "南区"},     {"十二丁目", "十三丁目"}, {"12丁目", "1丁目"},
       {"舟屋町", "船屋町"}, {"大中町", "大塚町"},     {"府中市", "調布市"},
+      {"参宮", "三宮"},     {"三参", "三三"},  // 参 is a numeral only after 十
   };
   for (const auto& c : apart) EXPECT_NE(Fold(c.a), Fold(c.b)) << c.a << " / " << c.b;
   // The folded forms themselves.
