@@ -521,6 +521,8 @@ TEST(TownWrittenForms, NumbersAfterAPlaceAndFloors) {
     EXPECT_EQ(WrittenFloor(FoldPlaceName(S(w.address)), 0), w.floor) << w.address;
 }
 
+// Town areas in the forms lists write them, accepted where one town area of the city can be meant
+// and flagged (with the right code suggested) where another is, or another floor or number.
 TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
   ProgramFolder folder{
       {"0600003", "北海道", "札幌市中央区", "北三条西（１～１９丁目）"},
@@ -546,6 +548,13 @@ TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
       {"8490936", "佐賀県", "佐賀市", "鍋島町森田"},
       {"8490937", "佐賀県", "佐賀市", "兵庫町森田"},  // 森田 alone names no one town
       {"8490938", "佐賀県", "佐賀市", "鍋島"},        // also the old 町 in front of others
+      {"2300054", "神奈川県", "横浜市鶴見区", "大黒ふ頭"},
+      {"2300053", "神奈川県", "横浜市鶴見区", "大黒町"},
+      {"6210031", "京都府", "亀岡市", "ひえ田野町太田"},
+      {"6210033", "京都府", "亀岡市", "ひえ田野町佐伯"},
+      {"3400824", "埼玉県", "八潮市", "垳"},
+      {"3400823", "埼玉県", "八潮市", "柳之宮"},
+      {"7094257", "岡山県", "美作市", "田渕"},
   };
   RecordingSink sink;
   test::SingleRunProgram program(folder.path(), sink);
@@ -590,40 +599,12 @@ TEST(CheckRecordTolerant, TownsWrittenInOtherForms) {
       {"9806112", "仙台市青葉区中央アエル12F", "ＯＫ！,"},
       {"9806111", "仙台市青葉区中央アエル12F", "住所アンマッチ！,980-6112"},
       {"9806190", "仙台市青葉区中央1-3-1 アエル11階", "住所アンマッチ！,980-6111"},
-  };
-  for (const auto& c : cases) {
-    const std::string outcome = U(program.CheckRecord(nullptr, Record(c.code, c.address)));
-    EXPECT_EQ(outcome.substr(outcome.find(',') + 1), c.verdictAndSuggestion)
-        << c.code << " " << c.address;
-  }
-  EXPECT_TRUE(sink.shown.empty());
-}
-
-// The postal data writes in kana some kanji that addresses write (大黒ふ頭, ひえ田野町), and an address
-// may write a rare kanji in kana (がけ for 垳): the kanji's readings tell them apart from other towns.
-TEST(CheckRecordTolerant, TownsWrittenByKanjiReadings) {
-  ProgramFolder folder{
-      {"2300054", "神奈川県", "横浜市鶴見区", "大黒ふ頭"},
-      {"2300053", "神奈川県", "横浜市鶴見区", "大黒町"},
-      {"6210031", "京都府", "亀岡市", "ひえ田野町太田"},
-      {"6210033", "京都府", "亀岡市", "ひえ田野町佐伯"},
-      {"3400824", "埼玉県", "八潮市", "垳"},
-      {"3400823", "埼玉県", "八潮市", "柳之宮"},
-  };
-  RecordingSink sink;
-  test::SingleRunProgram program(folder.path(), sink);
-  program.SetMatchModeOverride(MatchMode::All);
-  program.SetTolerant(true);
-  struct Case {
-    const char* code;
-    const char* address;
-    const char* verdictAndSuggestion;
-  };
-  const Case cases[] = {
+      // a kanji where the postal data writes kana (大黒ふ頭, ひえ田野町), a rare kanji in kana (垳)
       {"2300054", "神奈川県横浜市鶴見区大黒埠頭1-1", "ＯＫ！,"},
       {"6210031", "京都府亀岡市稗田野町太田1", "ＯＫ！,"},
       {"3400824", "埼玉県八潮市がけ1-2", "ＯＫ！,"},
       {"3400824", "八潮市大字ガケ1-2", "ＯＫ！,"},
+      {"7094257", "岡山県美作市田ぶち1", "ＯＫ！,"},  // voiced inside a name (渕 is ふち)
       // another town's code (the right one suggested), a common kanji or a reading of one kana
       // for a kanji, another kanji
       {"6210033", "京都府亀岡市稗田野町太田1", "住所アンマッチ！,621-0031"},
