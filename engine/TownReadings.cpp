@@ -36,6 +36,24 @@ bool IsKanji(uint16_t code) {
          (code >= 0xFA40 && code <= 0xFC4B);
 }
 
+// Appends a reading (cp932 hiragana) as kana keys, folded as FoldPlaceName folds kana (が as ケ,
+// の as ノ: in keys, が as け and の as itself); nothing when it holds anything else. Returns
+// whether it did.
+bool AppendReadingKeys(std::string_view reading, std::string& out) {
+  static const uint16_t ga = CodeAt(Sjis("が"), 0), ke = CodeAt(Sjis("け"), 0);
+  const size_t start = out.size();
+  for (size_t at = 0; at < reading.size(); at += 2) {
+    uint16_t code = CodeAt(reading, at);
+    if (code < 0x829F || code > 0x82F1) {  // not hiragana
+      out.resize(start);
+      return false;
+    }
+    if (code == ga) code = ke;
+    out.push_back(static_cast<char>(KanaKey(code)));
+  }
+  return out.size() > start;
+}
+
 // Kanji of JIS level 2 and the extensions: what input methods may not offer, and lists write in
 // kana.
 bool IsRareKanji(uint16_t code) { return code >= 0x989F && IsKanji(code); }
@@ -46,42 +64,65 @@ bool IsRareKanji(uint16_t code) { return code >= 0x989F && IsKanji(code); }
 class FoldedReadings {
  public:
   FoldedReadings() {
-    std::vector<std::pair<uint16_t, std::string>> all;
+    // Every entry's readings converted at once, a line each.
+    std::string lines;
+    for (const KanjiReading& entry : KanjiReadingTable())
+      lines.append(entry.readings).append(1, '\n');
+    const std::string cp932 = Utf8ToCp932(lines);
+    std::string_view rest = cp932;
+    // Each reading's kanji and its keys in keys_ (offset, length), sorted and made unique below.
+    struct Found {
+      uint16_t code;
+      uint32_t at, length;
+    };
+    std::vector<Found> all;
+    all.reserve(KanjiReadingTable().size() * 4);
+    keys_.reserve(cp932.size() / 2);
     std::vector<uint16_t> rare;
+    FoldScratch scratch;
+    std::string folded;
     for (const KanjiReading& entry : KanjiReadingTable()) {
+      const size_t end = std::min(rest.find('\n'), rest.size());
+      std::string_view readings = rest.substr(0, end);
+      rest.remove_prefix(std::min(end + 1, rest.size()));
       const char kanji[2] = {static_cast<char>(entry.kanji >> 8),
                              static_cast<char>(entry.kanji & 0xFF)};
-      const std::string folded = FoldPlaceName(std::string_view(kanji, 2));
+      folded.clear();
+      AppendFoldedFullWidth(std::string_view(kanji, 2), folded, scratch);
       const uint16_t code = CodeAt(folded, 0);
       if (folded.size() != 2 || !IsKanji(code)) continue;  // numerals fold to digits
       if (IsRareKanji(entry.kanji)) rare.push_back(code);
-      std::string_view rest(entry.readings);
-      while (!rest.empty()) {
-        const size_t blank = std::min(rest.find(' '), rest.size());
-        const std::string reading = FoldPlaceName(Sjis(rest.substr(0, blank)));
-        rest.remove_prefix(std::min(blank + 1, rest.size()));
-        std::string keys;
-        for (size_t at = 0; at + 1 < reading.size(); at += 2) {
-          const int key = KanaKey(CodeAt(reading, at));
-          if (key < 0) break;
-          keys.push_back(static_cast<char>(key));
-        }
-        if (!keys.empty() && keys.size() * 2 == reading.size())
-          all.emplace_back(code, std::move(keys));
+      while (!readings.empty()) {
+        const size_t blank = std::min(readings.find(' '), readings.size());
+        const size_t at = keys_.size();
+        if (AppendReadingKeys(readings.substr(0, blank), keys_))
+          all.push_back(
+              {code, static_cast<uint32_t>(at), static_cast<uint32_t>(keys_.size() - at)});
+        readings.remove_prefix(std::min(blank + 1, readings.size()));
       }
     }
-    std::sort(all.begin(), all.end());
-    all.erase(std::unique(all.begin(), all.end()), all.end());
+    auto text = [&](const Found& f) { return std::string_view(keys_).substr(f.at, f.length); };
+    std::sort(all.begin(), all.end(), [&](const Found& a, const Found& b) {
+      return a.code != b.code ? a.code < b.code : text(a) < text(b);
+    });
+    all.erase(std::unique(all.begin(), all.end(),
+                          [&](const Found& a, const Found& b) {
+                            return a.code == b.code && text(a) == text(b);
+                          }),
+              all.end());
+    readings_.reserve(all.size());
+    kanji_.reserve(KanjiReadingTable().size());
     std::sort(rare.begin(), rare.end());
     entryOf_.assign(0x10000, kNone);
-    for (auto& [code, keys] : all) {
+    for (const Found& found : all) {
+      const uint16_t code = found.code;
       if (kanji_.empty() || kanji_.back().code != code) {
         entryOf_[code] = static_cast<uint16_t>(kanji_.size());
         kanji_.push_back({code, static_cast<uint32_t>(readings_.size()), 0,
                           std::binary_search(rare.begin(), rare.end(), code)});
       }
       ++kanji_.back().count;
-      readings_.push_back(std::move(keys));
+      readings_.push_back(text(found));
     }
     static const std::string voiced = Sjis("がぎぐげござじずぜぞだぢづでどばびぶべぼぱぴぷぺぽ");
     static const std::string plain = Sjis("かきくけこさしすせそたちつてとはひふへほはひふへほ");
@@ -91,15 +132,15 @@ class FoldedReadings {
   }
 
   // The readings of a folded kanji; rareOnly: none unless it is rare.
-  std::span<const std::string> Of(uint16_t kanji, bool rareOnly = false) const {
+  std::span<const std::string_view> Of(uint16_t kanji, bool rareOnly = false) const {
     if (entryOf_[kanji] == kNone) return {};
     const Kanji& entry = kanji_[entryOf_[kanji]];
     if (rareOnly && !entry.rare) return {};
-    return std::span<const std::string>(readings_).subspan(entry.first, entry.count);
+    return std::span<const std::string_view>(readings_).subspan(entry.first, entry.count);
   }
 
   // Whether the kana of `text` at `at` are the reading; the first may be voiced.
-  bool KanaAt(std::string_view text, size_t at, const std::string& keys, bool voiced) const {
+  bool KanaAt(std::string_view text, size_t at, std::string_view keys, bool voiced) const {
     if (at + 2 * keys.size() > text.size()) return false;
     for (size_t i = 0; i < keys.size(); ++i) {
       const int key = KanaKey(CodeAt(text, at + 2 * i));
@@ -118,9 +159,10 @@ class FoldedReadings {
     bool rare;
   };
   static constexpr uint16_t kNone = 0xFFFF;
-  std::vector<Kanji> kanji_;  // by code
+  std::vector<Kanji> kanji_;       // by code
   std::vector<uint16_t> entryOf_;  // a code's index in kanji_, kNone for none: looked up per town
-  std::vector<std::string> readings_;
+  std::string keys_;               // every reading's kana keys, one after another
+  std::vector<std::string_view> readings_;  // into keys_
   char unvoiced_[kKeys];
 };
 
@@ -146,14 +188,13 @@ class Walk {
     const bool voiced = t > 0;
     const uint16_t townCode = CodeAt(town_, t);
     if (IsKanji(townCode)) {  // a rare kanji written in kana
-      for (const std::string& reading : readings.Of(townCode, true))
+      for (const std::string_view reading : readings.Of(townCode, true))
         if (reading.size() >= 2 && readings.KanaAt(text_, a, reading, voiced))
-          if (const size_t end = From(t + 2, a + 2 * reading.size(), true); end != npos)
-            return end;
+          if (const size_t end = From(t + 2, a + 2 * reading.size(), true); end != npos) return end;
     } else if (KanaKey(townCode) >= 0) {  // a kanji written for kana
       const uint16_t written = CodeAt(text_, a);
       if (IsKanji(written))
-        for (const std::string& reading : readings.Of(written))
+        for (const std::string_view reading : readings.Of(written))
           if (readings.KanaAt(town_, t, reading, voiced))
             if (const size_t end = From(t + 2 * reading.size(), a + 2, true); end != npos)
               return end;
