@@ -1,4 +1,5 @@
-// The suggestion index's lookups of town areas in their other written forms (WrittenTownForms).
+// The suggestion index's lookups of town areas in their other written forms (WrittenTownForms) and
+// written by kanji readings (TownReadings.h).
 #include <algorithm>
 
 #include "engine/SuggestionIndex.h"
