@@ -2,6 +2,11 @@
 // the Jinmeiyo and Joyo links of Unihan_OtherMappings.txt), KANJIDIC2's JIS X 0208 variants,
 // the CJK compatibility ideographs of UnicodeData.txt and the script's list of place-name
 // spellings. Do not edit: change the script and run it again.
+//
+// Unihan and UnicodeData.txt: Copyright Unicode, Inc., under the Unicode License
+// (https://www.unicode.org/license.txt). KANJIDIC2 is the property of the Electronic Dictionary
+// Research and Development Group and is used in conformance with the Group's licence (Creative
+// Commons Attribution-ShareAlike 3.0): https://www.edrdg.org/edrdg/licence.html.
 #include "engine/VariantKanjiTable.h"
 
 namespace norven {
