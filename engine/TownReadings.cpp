@@ -172,7 +172,8 @@ const FoldedReadings& Readings() {
 }
 
 // A walk of the town against the address, trying each exchange where characters differ. The
-// steps are bounded: a town of many kanji, each of many readings, ends the walk early.
+// steps are bounded: a town of many kanji, each of many readings, ends the walk early (and the
+// depth, a call per character, by the town's length).
 class Walk {
  public:
   Walk(std::string_view text, std::string_view town) : text_(text), town_(town) {}
@@ -210,7 +211,9 @@ class Walk {
 }  // namespace
 
 size_t TownByReadingsAt(std::string_view text, size_t at, std::string_view town) {
-  if (town.empty() || at > text.size()) return npos;
+  // The walk goes a call deeper for each character: no town area's name comes near this.
+  constexpr size_t kMaxTownBytes = 512;
+  if (town.empty() || town.size() > kMaxTownBytes || at > text.size()) return npos;
   return Walk(text, town).From(0, at, false);
 }
 
