@@ -26,8 +26,7 @@ bool MayWriteFloor(const std::array<std::string, 5>& fields) {
       if (length == 1) {
         if (text[at] == 'F' || text[at] == 'f') return true;
       } else {
-        const auto code = static_cast<uint16_t>(static_cast<unsigned char>(text[at]) << 8 |
-                                                static_cast<unsigned char>(text[at + 1]));
+        const uint16_t code = Cp932CodeAt(text, at);
         if (code == kKai || code == kWideF || code == kWideSmallF) return true;
       }
       at += length;

@@ -9,17 +9,14 @@
 #include "engine/PlaceNameFolding.h"
 #include "platform/Cp932.h"
 #include "platform/Sjis.h"
+#include "platform/SjisText.h"
 
 namespace norven {
 namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-uint16_t CodeAt(std::string_view text, size_t at) {
-  if (at + 1 >= text.size() || !IsCp932LeadByte(text[at])) return 0;
-  return static_cast<uint16_t>(static_cast<unsigned char>(text[at]) << 8 |
-                               static_cast<unsigned char>(text[at + 1]));
-}
+uint16_t CodeAt(std::string_view text, size_t at) { return Cp932CodeAt(text, at); }
 
 // A kana as one number for hiragana and katakana alike (あ and ア are one), or -1.
 int KanaKey(uint16_t code) {
@@ -29,12 +26,8 @@ int KanaKey(uint16_t code) {
   return -1;
 }
 
-// Kanji rows of cp932 (and 々), not the user-defined area.
-bool IsKanji(uint16_t code) {
-  return code == 0x8158 || (code >= 0x889F && code <= 0x9FFC) ||
-         (code >= 0xE040 && code <= 0xEAA4) || (code >= 0xED40 && code <= 0xEEFC) ||
-         (code >= 0xFA40 && code <= 0xFC4B);
-}
+// A kanji or 々.
+bool IsKanji(uint16_t code) { return code == 0x8158 || IsCp932Kanji(code); }
 
 // Appends a reading (cp932 hiragana) as kana keys, folded as FoldPlaceName folds kana (が as ケ,
 // の as ノ: in keys, が as け and の as itself); nothing when it holds anything else. Returns

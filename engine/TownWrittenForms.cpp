@@ -125,16 +125,11 @@ bool NameMayGoOnAt(std::string_view text, size_t at) {
                                                return StartsAt(text, at, e);
                                              });
   }
-  const auto lead = static_cast<unsigned char>(text[at]);
-  const auto trail = static_cast<unsigned char>(text[at + 1]);
-  const bool hiragana = lead == 0x82 && trail >= 0x9F && trail <= 0xF1;
-  const bool kanji = (lead >= 0x88 && lead <= 0x9F && !(lead == 0x88 && trail < 0x9F)) ||
-                     (lead >= 0xE0 && lead <= 0xEA) || (lead >= 0xED && lead <= 0xEE) ||
-                     (lead >= 0xFA && lead <= 0xFC);
+  const uint16_t code = Cp932CodeAt(text, at);
+  const bool hiragana = code >= 0x829F && code <= 0x82F1;
   // 々 and 〆, and the ケ and ノ that folding writes for ヶ/が and の/之, are of names too.
-  const uint16_t code = static_cast<uint16_t>(lead << 8 | trail);
   const bool nameMark = code == 0x8158 || code == 0x8159 || code == 0x8350 || code == 0x836D;
-  return hiragana || kanji || nameMark;
+  return hiragana || IsCp932Kanji(code) || nameMark;
 }
 
 bool WrittenFormEndsAt(std::string_view text, size_t at) {
